@@ -1,0 +1,103 @@
+#include "app/startup.h"
+
+#include <ctime>
+
+#include "app/engine.h"
+#include "app/main_loop.h"
+#include "app/options.h"
+#include "app/window_proc.h"
+#include "draw/screen.h"
+
+namespace orvel {
+
+bool CreateGameWindow(Engine& engine) {
+  AppState& a = engine.app;
+  const plat::SystemMetrics m = engine.host.systemMetrics();
+  plat::WindowSpec spec;
+  spec.title = kBanner;
+  if (a.exclusiveMode || a.borderlessDesktopWindow) {
+    spec.kind = a.exclusiveMode ? plat::WindowKind::FullScreen : plat::WindowKind::Borderless;
+    spec.x = spec.y = 0;
+    spec.width = spec.clientWidth = m.screenWidth;
+    spec.height = spec.clientHeight = m.screenHeight;
+  } else {
+    const int cw = a.clientWidth ? a.clientWidth : a.startScreenWidth;
+    const int ch = a.clientHeight ? a.clientHeight : a.startScreenHeight;
+    spec.kind = plat::WindowKind::Window;
+    spec.clientWidth = cw;
+    spec.clientHeight = ch;
+    spec.width = cw + m.border + m.fixedFrame + m.edge;
+    spec.height = ch + m.caption + m.border + m.edge + m.fixedFrame;
+    spec.x = (m.screenWidth - cw - m.border - m.edge - m.fixedFrame) / 2;
+    spec.y = (m.screenHeight - ch - m.caption - m.edge - m.border - m.fixedFrame) / 2;
+  }
+  if (!engine.host.createWindow(spec)) return false;
+  a.mainWindow = true;
+  // The messages a window receives while it is created are handled at once.
+  DispatchPendingMessages(engine, false);
+  return true;
+}
+
+void StartScreen(Engine& engine) {
+  DrawState& d = engine.draw;
+  AppState& a = engine.app;
+  if (a.colorDepth32) {
+    d.displayBitDepth = 32;
+    d.alternateDepth1 = 24;
+    d.alternateDepth2 = 0;
+  }
+  if (!elDraw::Screen(engine, engine.sceneFile.configWidth, engine.sceneFile.configHeight, 1)) {
+    ShowMessage(engine, true,
+                Sjis("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。"));
+    a.screenInitFailed = 1;
+  }
+  a.runState = RunStateBoot;
+  a.previousRunState = 0;
+}
+
+bool StartUp(Engine& engine) {
+  AppState& a = engine.app;
+  // 1.-2. The command line and the program path.
+  a.commandLine = engine.process.arguments.substr(0, 255);
+  a.programPath = ExtractProgramPath(engine.process.fullCommandLine);
+  // 4. Key commands wait for the first scene.
+  a.engineBusy = 1;
+  a.reloadFlag = 0;
+  // 5.-7. The tune library, the options; the clock already counts milliseconds.
+  BindPxtone(engine);
+  ReadOptions(a);
+  // 8.-9. "scene.scn" and the defaults of its settings.
+  LoadSceneFile(engine, "scene.scn");
+  SetSceneSettingDefaults(engine);
+  if (a.fatalError) return false;
+  // 10.-13. The settings of scene 0, the colour option, the display mode.
+  ApplySceneSettings(engine);
+  if (a.colorOption == 1) a.colorDepth32 = 0;
+  if (a.colorOption == 2) a.colorDepth32 = 1;
+  a.desktopBitDepth = GetDesktopBitDepth(engine);
+  ChooseDisplayMode(engine);
+  // 14.-16. The window.
+  if (!CreateGameWindow(engine)) return false;
+  // 17. The random sequence until the game starts follows the clock.
+  engine.random.seed(static_cast<uint32_t>(std::time(nullptr)));
+  // 19. The screen.
+  StartScreen(engine);
+  // 20. The frame clock and the cursor.
+  a.frameDelta = 0;
+  a.lastFrameTime = engine.host.timeMs();
+  StoreCursorPosition(engine, 0);
+  return true;
+}
+
+int WinMain(Engine& engine) {
+  const uint32_t loadTime = engine.host.timeMs();
+  AppState& a = engine.app;
+  a.lastFrameTime = loadTime;
+  a.fpsWindowEnd = loadTime;
+  a.blinkTimer = loadTime + 1000;
+  a.musicCheckTime = loadTime + 1000;
+  if (!StartUp(engine)) return 0;
+  return RunMessageLoop(engine);
+}
+
+}  // namespace orvel

@@ -1,0 +1,21 @@
+// Start-up: from the program's entry to the first pass of the main loop.
+#pragma once
+
+namespace orvel {
+
+struct Engine;
+
+// The program's entry: start-up, then the main loop. Always returns 0.
+int WinMain(Engine& engine);
+
+// Runs start-up; false when the program ends before the main loop (no scene file, no
+// window).
+bool StartUp(Engine& engine);
+
+// Calls the screen set-up and turns its failure into the fatal message.
+void StartScreen(Engine& engine);
+
+// Creates the game window for the settled display mode; false when it cannot be made.
+bool CreateGameWindow(Engine& engine);
+
+}  // namespace orvel

@@ -1,0 +1,26 @@
+// The 3-D device layer: whether a 3-D device exists and whether 3-D drawing is on.
+#pragma once
+#include <cstdint>
+
+namespace orvel {
+
+struct Engine;
+
+struct D3DState {
+  bool d3dDevice = false;  // a 3-D device renders into the back buffer
+  int32_t use3D = 0;
+  int32_t currentTexture = 65535;
+  int32_t fadeFlat = -1;
+};
+
+namespace el4D {
+// 1 when the 3-D device is ready; 0 leaves 3-D drawing off (use3D 0).
+int Init(Engine& engine);
+// Begins and ends a 3-D scene on the device; false without a device.
+bool BeginScene(Engine& engine);
+void EndScene(Engine& engine);
+void Clear(Engine& engine);
+void Shutdown(Engine& engine);
+}  // namespace el4D
+
+}  // namespace orvel

@@ -1,0 +1,19 @@
+// State of the scene being played: what its event data file's header and trailer say
+// and the lists of the resources it loaded.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace orvel {
+
+struct SceneState {
+  plat::Rect sceneViewRect{0, 0, 640, 480};
+  int32_t sceneColorKeyMode = 0;  // 0 black, 1 each image's top-left pixel, 2 sceneColorKey
+  int32_t sceneColorKey = 0;      // 0x00BBGGRR
+  int32_t imageCount = 0;
+  std::vector<int32_t> imageSurfaces;  // both copies: n and imageCount + n
+};
+
+}  // namespace orvel

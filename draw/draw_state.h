@@ -1,0 +1,65 @@
+// State of the 2-D drawing layer: the display device, the primary and back surfaces,
+// the surface table, the screen's pixel format and the shared clip rectangle.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+namespace orvel {
+
+constexpr int kSurfaceCount = 1024;
+constexpr int kFirstObjectSurface = 4;  // records 0..3 are the internal surfaces
+constexpr size_t kObjectNameLimit = 30;
+
+// SurfaceKind: the kind argument of the image loaders.
+enum SurfaceKind : int32_t { SystemMemorySurface = 1, PlainSurface = 2, TextureSurface = 3 };
+
+struct SurfaceRecord {
+  std::unique_ptr<plat::Surface> surface;
+  std::string objectName;  // code page 932; empty = free; "*" = blank object
+  int32_t fromPack = 0;
+  int32_t reloadKind = PlainSurface;
+  int32_t colorKey = 0;  // 0x00BBGGRR, or -1 = the top-left pixel
+  uint16_t surfaceWidth = 0, surfaceHeight = 0;
+};
+
+struct DrawState {
+  std::unique_ptr<plat::Display> directDraw;
+  bool primarySurface = false;
+  std::unique_ptr<plat::Surface> backBufferStore;  // the screen-sized back buffer
+  plat::Surface* backBuffer = nullptr;             // the current render target
+  bool clipper = false;
+
+  std::array<SurfaceRecord, kSurfaceCount> surfaces;
+  std::array<int32_t, kSurfaceCount> surfaceImageWidths{};
+  std::array<int32_t, kSurfaceCount> surfaceImageHeights{};
+  int32_t loadColorKey = 0;
+
+  int32_t screenWidth = 0, screenHeight = 0;
+  plat::Rect presentSrcRect, presentDestRect;
+  int32_t displayBitDepth = 16;
+  int32_t alternateDepth1 = 0, alternateDepth2 = 0;
+  int32_t hardware3DDriver = 0;
+  int32_t hardwareStretch = 0;
+
+  // The screen's pixel format.
+  uint32_t redMax = 0, greenMax = 0, blueMax = 0;
+  uint16_t redShift = 0, greenShift = 0, blueShift = 0;
+  uint16_t packRedShift = 0, packGreenShift = 0, packBlueShift = 0;
+  uint32_t halfColorMask16 = 0, halfColorMask32 = 0;
+  uint32_t fillColor = 0;
+
+  std::array<int32_t, 450> sineTable360{};
+
+  // Shared by all software drawing; right and bottom exclusive.
+  int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+
+  int32_t scratchSurface = 0;     // surface index
+  int32_t systemFontSurface = 0;  // surface index
+};
+
+}  // namespace orvel

@@ -1,0 +1,77 @@
+#include "draw/present.h"
+
+#include "app/engine.h"
+#include "draw/surfaces.h"
+
+namespace orvel::elDraw {
+namespace {
+
+void Fill(Engine& engine, const plat::Rect* rect, uint32_t pixel) {
+  if (plat::Surface* target = engine.draw.backBuffer) target->fill(rect, pixel);
+}
+
+}  // namespace
+
+void ClearBackBuffer(Engine& engine) {
+  plat::Rect r{0, 0, engine.draw.screenWidth, engine.draw.screenHeight};
+  Fill(engine, &r, 0);
+}
+
+void ClearObject(Engine& engine, int index) {
+  if (index < 0 || index >= kSurfaceCount) return;
+  SurfaceRecord& rec = engine.draw.surfaces[static_cast<size_t>(index)];
+  if (!rec.surface) return;
+  plat::Rect r{0, 0, rec.surfaceWidth, rec.surfaceHeight};
+  rec.surface->fill(&r, 0);
+}
+
+void FillBackBuffer(Engine& engine) { Fill(engine, nullptr, engine.draw.fillColor); }
+
+void FillRect(Engine& engine, int left, int top, int right, int bottom, uint16_t pixel) {
+  plat::Rect r{left, top, right, bottom};
+  Fill(engine, &r, pixel);
+}
+
+void Present(Engine& engine) {
+  DrawState& d = engine.draw;
+  if (!d.directDraw || !d.primarySurface || !d.backBuffer) return;
+  if (engine.app.vsyncEnabled && !d.directDraw->waitVerticalBlank()) return;
+  if (d.directDraw->presentToPrimary(*d.backBuffer, d.presentSrcRect, d.presentDestRect) ==
+      plat::SurfaceResult::Lost)
+    RestoreAll(engine);
+}
+
+void Repaint(Engine& engine) {
+  DrawState& d = engine.draw;
+  if (!d.directDraw || !d.primarySurface || !d.backBuffer) return;
+  if (d.directDraw->presentToPrimary(*d.backBuffer, d.presentSrcRect, d.presentDestRect) ==
+      plat::SurfaceResult::Lost)
+    RestoreAll(engine);
+}
+
+void RestoreAll(Engine& engine) {
+  DrawState& d = engine.draw;
+  if (!d.directDraw) return;
+  d.directDraw->restorePrimary();
+  if (d.backBufferStore && d.backBufferStore->lost()) d.backBufferStore->restore();
+  for (int i = 0; i < kFirstObjectSurface; ++i) {
+    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+    if (r.surface && r.surface->lost()) r.surface->restore();
+  }
+  const int32_t keptKey = d.loadColorKey;
+  for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i) {
+    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+    if (r.objectName.empty() || !r.surface || !r.surface->lost()) continue;
+    r.surface->restore();
+    if (r.objectName[0] == '*') continue;  // blank objects come back undrawn
+    d.loadColorKey = r.colorKey;
+    const std::string name = r.objectName;
+    if (r.fromPack == 1)
+      SwapPack(engine, name, i, r.reloadKind);
+    else
+      SwapObject(engine, name, i, r.reloadKind);
+  }
+  d.loadColorKey = keptKey;
+}
+
+}  // namespace orvel::elDraw

@@ -1,0 +1,27 @@
+// The pieces of the C run-time whose exact behaviour the games were authored against:
+// its random generator, x86 truncation of reals, and atoi-style decimal reading.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+// The 15-bit linear congruential generator of the run-time library.
+struct CrtRandom {
+  uint32_t state = 1;
+  void seed(uint32_t s) { state = s; }
+  int next() {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+  }
+};
+
+// Truncation toward zero with the x86 conversion's answer for NaN and values outside
+// int32: INT32_MIN. Every real-to-integer conversion of the engine goes through here.
+int32_t TruncToInt32(double value);
+
+// Leading blanks skipped, an optional sign, digits up to the first other character;
+// no digits give 0; values beyond int32 saturate.
+int32_t ParseDecimal(std::string_view text);
+
+}  // namespace plat

@@ -1,0 +1,327 @@
+#include "platform/headless_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp932.h"
+#include "platform/crt.h"
+#include "platform/png_writer.h"
+#include "platform/surface.h"
+
+namespace plat {
+namespace {
+
+constexpr uint64_t kThirdsPerFrame = 50;  // 1000/60 ms in thirds of a millisecond
+constexpr uint64_t kDoubleClickThirds = 500 * 3;
+
+int KeyByName(const std::string& name) {
+  static const struct {
+    const char* name;
+    int vk;
+  } kNames[] = {
+      {"Up", VkUp},         {"Down", VkDown},     {"Left", VkLeft},     {"Right", VkRight},
+      {"Space", VkSpace},   {"LShift", VkLShift}, {"RShift", VkRShift}, {"Escape", VkEscape},
+      {"Return", VkReturn}, {"Alt", VkLMenu},     {"F4", VkF4},
+  };
+  for (const auto& k : kNames)
+    if (name == k.name) return k.vk;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return VkA + (name[0] - 'A');
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return Vk0 + (name[0] - '0');
+  return 0;
+}
+
+int GenericKey(int vk) {
+  if (vk == VkLShift || vk == VkRShift) return VkShift;
+  if (vk == VkLControl || vk == VkRControl) return VkControl;
+  if (vk == VkLMenu || vk == VkRMenu) return VkMenu;
+  return vk;
+}
+
+int JoyAxisOffset(const std::string& axis) {
+  static const char* kAxes[] = {"x", "y", "z", "rx", "ry", "rz"};
+  for (int i = 0; i < 6; ++i)
+    if (axis == kAxes[i]) return i * 4;
+  return -1;
+}
+
+}  // namespace
+
+bool ParseMode(const std::string& text, DisplayMode& mode) {
+  int w = 0, h = 0, d = 0;
+  char x1 = 0, x2 = 0;
+  std::istringstream in(text);
+  if (!(in >> w >> x1 >> h >> x2 >> d) || x1 != 'x' || x2 != 'x' || w <= 0 || h <= 0 || d <= 0)
+    return false;
+  mode = {w, h, d};
+  return true;
+}
+
+std::vector<DisplayMode> ParseModeList(const std::string& text) {
+  std::vector<DisplayMode> modes;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, ',')) {
+    DisplayMode m;
+    if (ParseMode(item, m)) modes.push_back(m);
+  }
+  return modes;
+}
+
+HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
+  if (!config_.logPath.empty()) log_ = std::fopen(config_.logPath.c_str(), "a");
+  std::string script = config_.inputScript;
+  if (!config_.inputPath.empty()) {
+    std::ifstream in(config_.inputPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    script += text.str();
+  }
+  loadScript(script);
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (log_) std::fclose(log_);
+}
+
+void HeadlessHost::loadScript(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  int joysticks = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    Command c;
+    std::string at, w;
+    if (!(words >> at) || at[0] == '#') continue;
+    c.at = ParseDecimal(at);
+    while (words >> w) c.words.push_back(w);
+    if (c.words.empty()) continue;
+    if (c.words[0] == "joy" && c.words.size() > 1) {
+      int n = ParseDecimal(c.words[1]);
+      if (n >= 0 && n < InputDevices::kMaxJoysticks) joysticks = std::max(joysticks, n + 1);
+    }
+    script_.push_back(std::move(c));
+  }
+  std::stable_sort(script_.begin(), script_.end(),
+                   [](const Command& a, const Command& b) { return a.at < b.at; });
+  input_.joysticks.resize(static_cast<size_t>(joysticks));
+}
+
+void HeadlessHost::advance(uint64_t thirds) {
+  if (thirds == 0) return;
+  thirds_ += thirds;
+  readSinceAdvance_ = false;
+}
+
+uint32_t HeadlessHost::timeMs() {
+  // Two reads with nothing in between move the clock on, so busy waits end.
+  if (readSinceAdvance_) thirds_ += 3;
+  readSinceAdvance_ = true;
+  return static_cast<uint32_t>(thirds_ / 3);
+}
+
+void HeadlessHost::sleepMs(uint32_t ms) { advance(uint64_t{ms} * 3); }
+void HeadlessHost::yieldSlice() {}
+
+void HeadlessHost::pumpEvents() {
+  while (nextCommand_ < script_.size() && script_[nextCommand_].at <= presentCount())
+    apply(script_[nextCommand_++]);
+}
+
+void HeadlessHost::waitMessage() {
+  pumpEvents();
+  if (!queue_.empty()) return;
+  // Nothing will be presented while the game waits, so the next scripted command is
+  // what arrives next; with the script used up the run ends in order.
+  if (nextCommand_ < script_.size()) {
+    int at = script_[nextCommand_].at;
+    while (nextCommand_ < script_.size() && script_[nextCommand_].at == at)
+      apply(script_[nextCommand_++]);
+  }
+  if (queue_.empty()) postMessage({MsgType::Close, 0, 0});
+}
+
+void HeadlessHost::apply(const Command& c) {
+  const auto& w = c.words;
+  auto arg = [&](size_t i) -> std::string { return i < w.size() ? w[i] : ""; };
+  const uint32_t now = static_cast<uint32_t>(thirds_ / 3);
+  if (w[0] == "key" && w.size() >= 3) {
+    if (int vk = KeyByName(w[2])) keyEvent(vk, w[1] == "down");
+  } else if (w[0] == "mouse" && w.size() >= 3) {
+    Point next{clientOrigin_.x + ParseDecimal(w[1]), clientOrigin_.y + ParseDecimal(w[2])};
+    if (confinement_) {
+      next.x = std::clamp(next.x, confinement_->left, confinement_->right - 1);
+      next.y = std::clamp(next.y, confinement_->top, confinement_->bottom - 1);
+    }
+    int dx = next.x - cursor_.x, dy = next.y - cursor_.y;
+    cursor_ = next;
+    if (dx) input_.mouse.push({MouseX, static_cast<uint32_t>(dx), now, input_.nextSequence++});
+    if (dy) input_.mouse.push({MouseY, static_cast<uint32_t>(dy), now, input_.nextSequence++});
+    postMessage({MsgType::MouseMove, 0,
+                 PackPoint(cursor_.x - clientOrigin_.x, cursor_.y - clientOrigin_.y)});
+  } else if (w[0] == "button" && w.size() >= 3) {
+    mouseButton(w[1] == "right", w[2] == "down");
+  } else if (w[0] == "joy" && w.size() >= 5) {
+    int n = ParseDecimal(w[1]);
+    if (n < 0 || n >= static_cast<int>(input_.joysticks.size())) return;
+    JoystickDevice& joy = input_.joysticks[static_cast<size_t>(n)];
+    if (w[2] == "axis") {
+      int offset = JoyAxisOffset(w[3]);
+      if (offset < 0) return;
+      int value = std::clamp(ParseDecimal(w[4]), -1000, 1000);
+      joy.axes[static_cast<size_t>(offset / 4)] = value;
+      joy.device.push({static_cast<uint32_t>(offset), static_cast<uint32_t>(value), now,
+                       input_.nextSequence++});
+    } else if (w[2] == "button") {
+      int b = ParseDecimal(w[3]);
+      if (b < 0 || b > 31) return;
+      joy.device.push({JoyButton0 + static_cast<uint32_t>(b), arg(4) == "down" ? 0x80u : 0u, now,
+                       input_.nextSequence++});
+    }
+  } else if (w[0] == "activate" && w.size() >= 2) {
+    postMessage({MsgType::ActivateApp, ParseDecimal(w[1]) != 0 ? 1u : 0u, 0});
+  } else if (w[0] == "close") {
+    postMessage({MsgType::Close, 0, 0});
+  }
+}
+
+void HeadlessHost::keyEvent(int vk, bool down) {
+  bool wasDown = keys_.isDown(vk);
+  keys_.set(vk, down);
+  const int msgVk = GenericKey(vk);
+  const bool alt = keys_.isDown(VkMenu);
+  const bool system = msgVk == VkMenu || msgVk == VkF10 || alt;
+  MsgType type = down ? (system ? MsgType::SysKeyDown : MsgType::KeyDown)
+                      : (system ? MsgType::SysKeyUp : MsgType::KeyUp);
+  int64_t lParam = 1;
+  if (alt) lParam |= kAltContextBit;
+  if (wasDown) lParam |= int64_t{1} << 30;
+  if (!down) lParam |= int64_t{1} << 31;
+  postMessage({type, static_cast<uint64_t>(msgVk), lParam});
+  if (uint8_t scan = ScanCodeOfVirtualKey(vk))
+    input_.keyboard.push(
+        {scan, down ? 0x80u : 0u, static_cast<uint32_t>(thirds_ / 3), input_.nextSequence++});
+}
+
+void HeadlessHost::mouseButton(bool right, bool down) {
+  keys_.set(right ? VkRButton : VkLButton, down);
+  int64_t at = PackPoint(cursor_.x - clientOrigin_.x, cursor_.y - clientOrigin_.y);
+  ClickMemory& memory = clicks_[right ? 1 : 0];
+  MsgType type;
+  if (down) {
+    // A second press soon after the first is a double click, as the window class asks.
+    bool doubled = memory.valid && !memory.doubled && thirds_ - memory.time <= kDoubleClickThirds;
+    type = doubled ? (right ? MsgType::RButtonDblClk : MsgType::LButtonDblClk)
+                   : (right ? MsgType::RButtonDown : MsgType::LButtonDown);
+    memory = {thirds_, true, doubled};
+  } else {
+    type = right ? MsgType::RButtonUp : MsgType::LButtonUp;
+  }
+  postMessage({type, 0, at});
+  input_.mouse.push({MouseButton0 + (right ? 1u : 0u), down ? 0x80u : 0u,
+                     static_cast<uint32_t>(thirds_ / 3), input_.nextSequence++});
+}
+
+SystemMetrics HeadlessHost::systemMetrics() {
+  SystemMetrics m;
+  m.screenWidth = config_.desktop.width;
+  m.screenHeight = config_.desktop.height;
+  return m;
+}
+
+bool HeadlessHost::createWindow(const WindowSpec& spec) {
+  static const char* kKinds[] = {"full", "window", "borderless"};
+  windowExists_ = true;
+  clientOrigin_ = {spec.x, spec.y};
+  cursor_ = clientOrigin_;
+  logLine("window\t" + std::to_string(spec.clientWidth) + "\t" + std::to_string(spec.clientHeight) +
+          "\t" + kKinds[static_cast<int>(spec.kind)]);
+  postMessage({MsgType::Size, SizeRestored, PackPoint(spec.clientWidth, spec.clientHeight)});
+  postMessage({MsgType::Move, 0, PackPoint(spec.x, spec.y)});
+  postMessage({MsgType::ActivateApp, 1, 0});
+  return true;
+}
+
+void HeadlessHost::setWindowTitle(std::string_view cp932Title) {
+  logLine("title\t" + LogField(Cp932ToUtf8(cp932Title)));
+}
+
+void HeadlessHost::destroyWindow() { windowExists_ = false; }
+void HeadlessHost::minimizeWindow() {}
+
+bool HeadlessHost::acceptsDisplayMode(int width, int height, int depth, int) {
+  if (depth != 16 && depth != 32) return false;
+  if (config_.modes.empty()) return true;
+  for (const DisplayMode& m : config_.modes)
+    if (m.width == width && m.height == height && m.depth == depth) return true;
+  return false;
+}
+
+void HeadlessHost::displayModeChanged(int, int, int) {}
+void HeadlessHost::displayModeRestored() {}
+
+void HeadlessHost::present(const Surface& source, const Rect& sourceRect, const Rect&) {
+  countPresent();
+  logLine("present\t" + std::to_string(presentCount()) + "\t" + std::to_string(thirds_ / 3));
+  if (config_.capturePath.empty()) return;
+  const int w = static_cast<int>(sourceRect.width()), h = static_cast<int>(sourceRect.height());
+  const FormatMasks m = MasksOf(source.format());
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  size_t o = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = source.pixelAt(sourceRect.left + x, sourceRect.top + y);
+      if (m.bits == 16) {
+        uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        rgb[o++] = static_cast<uint8_t>(r << 3 | r >> 2);
+        rgb[o++] = static_cast<uint8_t>(g << 2 | g >> 4);
+        rgb[o++] = static_cast<uint8_t>(b << 3 | b >> 2);
+      } else {
+        rgb[o++] = static_cast<uint8_t>(p >> 16);
+        rgb[o++] = static_cast<uint8_t>(p >> 8);
+        rgb[o++] = static_cast<uint8_t>(p);
+      }
+    }
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "/%06d.png", presentCount());
+  WritePngRgb(config_.capturePath + name, w, h, rgb);
+}
+
+bool HeadlessHost::waitVerticalBlank() {
+  advance(kThirdsPerFrame - thirds_ % kThirdsPerFrame);
+  return true;
+}
+
+BoxAnswer HeadlessHost::messageBox(bool owned, BoxIcon icon, BoxButtons buttons,
+                                   std::string_view caption, std::string_view text) {
+  BoxAnswer answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok
+                     : config_.answerYes       ? BoxAnswer::Yes
+                                               : BoxAnswer::No;
+  static const char* kAnswers[] = {"ok", "yes", "no"};
+  logLine(std::string("messagebox\t") + (icon == BoxIcon::Warning ? "warning" : "question") +
+          "\t" + (buttons == BoxButtons::Ok ? "ok" : "yesno") + "\t" +
+          (owned ? "owner" : "noowner") + "\t" + LogField(Cp932ToUtf8(caption)) + "\t" +
+          LogField(Cp932ToUtf8(text)) + "\t" + kAnswers[static_cast<int>(answer)]);
+  return answer;
+}
+
+void HeadlessHost::confineCursor(const Rect* rect) {
+  if (rect) confinement_ = *rect;
+  else confinement_.reset();
+}
+
+bool HeadlessHost::relaunch(std::string_view commandLine) {
+  logLine("relaunch\t" + LogField(commandLine));
+  return true;
+}
+
+void HeadlessHost::logLine(std::string_view line) {
+  if (!log_) return;
+  std::fwrite(line.data(), 1, line.size(), log_);
+  std::fputc('\n', log_);
+  std::fflush(log_);
+}
+
+}  // namespace plat

@@ -1,0 +1,97 @@
+// The deterministic host: no window, no audio device, a virtual clock, input from a
+// script file, answers from the environment, and a log line for every host event.
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace plat {
+
+struct HeadlessConfig {
+  std::string capturePath;  // ORVEL_CAPTURE: a directory for NNNNNN.png frames
+  std::string inputPath;    // ORVEL_INPUT: the input script
+  bool answerYes = false;   // ORVEL_ANSWER
+  std::string logPath;      // ORVEL_LOG
+  DisplayMode desktop;      // ORVEL_DESKTOP
+  std::vector<DisplayMode> modes;  // ORVEL_MODES; empty accepts every mode
+  std::string inputScript;  // the script's text itself, for in-process tests
+};
+
+// "WxHxD"; false leaves mode untouched.
+bool ParseMode(const std::string& text, DisplayMode& mode);
+std::vector<DisplayMode> ParseModeList(const std::string& text);
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(const HeadlessConfig& config);
+  ~HeadlessHost() override;
+
+  uint32_t timeMs() override;
+  void sleepMs(uint32_t ms) override;
+  void yieldSlice() override;
+  void waitMessage() override;
+
+  DisplayMode desktopMode() override { return config_.desktop; }
+  SystemMetrics systemMetrics() override;
+  bool createWindow(const WindowSpec& spec) override;
+  void setWindowTitle(std::string_view cp932Title) override;
+  void destroyWindow() override;
+  void minimizeWindow() override;
+
+  bool acceptsDisplayMode(int width, int height, int depth, int refresh) override;
+  void displayModeChanged(int width, int height, int depth) override;
+  void displayModeRestored() override;
+  void present(const Surface& source, const Rect& sourceRect, const Rect& screenRect) override;
+  bool waitVerticalBlank() override;
+  int pitchPadding() const override { return 24; }
+
+  BoxAnswer messageBox(bool owned, BoxIcon icon, BoxButtons buttons, std::string_view caption,
+                       std::string_view text) override;
+
+  Point cursorPos() override { return cursor_; }
+  void setCursorPos(Point p) override { cursor_ = p; }
+  void showCursor(bool shown) override { cursorShown_ = shown; }
+  void confineCursor(const Rect* rect) override;
+
+  bool relaunch(std::string_view commandLine) override;
+  void logLine(std::string_view line) override;
+
+  // Virtual time in thirds of a millisecond (a frame of 1/60 s is exactly 50).
+  uint64_t virtualThirds() const { return thirds_; }
+  bool cursorShown() const { return cursorShown_; }
+
+ protected:
+  void pumpEvents() override;
+
+ private:
+  struct Command {
+    int at = 0;  // present number after which it applies
+    std::vector<std::string> words;
+  };
+  void loadScript(const std::string& text);
+  void apply(const Command& c);
+  void keyEvent(int vk, bool down);
+  void mouseButton(bool right, bool down);
+  void advance(uint64_t thirds);
+
+  HeadlessConfig config_;
+  std::FILE* log_ = nullptr;
+  uint64_t thirds_ = 0;
+  bool readSinceAdvance_ = false;
+  std::vector<Command> script_;
+  size_t nextCommand_ = 0;
+  Point clientOrigin_;
+  Point cursor_;
+  bool cursorShown_ = true;
+  std::optional<Rect> confinement_;
+  struct ClickMemory {
+    uint64_t time = 0;
+    bool valid = false;
+    bool doubled = false;
+  } clicks_[2];
+};
+
+}  // namespace plat
