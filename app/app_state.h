@@ -66,15 +66,15 @@ struct AppState {
   int32_t sceneLoadPending = 0;
   int32_t currentScene = 0;
   int32_t loadGameRequest = 0, saveGameRequest = 0, saveSlot = 0;
-  int32_t pacingEnabled = 0;      // sRefrsh
-  int32_t frameSkipEnabled = 0;   // sFrmSkp
-  int32_t showLoadProgress = 0;   // sLoadIf
-  int32_t frameInterval = 14;     // sSleepT
+  int32_t pacingEnabled = 0;     // sRefrsh
+  int32_t frameSkipEnabled = 0;  // sFrmSkp
+  int32_t showLoadProgress = 0;  // sLoadIf
+  int32_t frameInterval = 14;    // sSleepT
   int32_t frameIntervalPhase = 0;
   uint32_t frameStartTime = 0;
   bool frameStartSet = false;
   int32_t fpsFrameCounter = 0;
-  float framesPerSecond = 0;      // sFpsDat
+  float framesPerSecond = 0;  // sFpsDat
   uint32_t fpsWindowEnd = 0;
   int32_t blinkOn = 1;
   uint32_t blinkTimer = 0;
@@ -83,12 +83,12 @@ struct AppState {
   int32_t mouseFrameFlags = 0;
   int32_t scratchSurfaceSize = 0;
   uint32_t randomSeed = 1;
-  int32_t skipDrawing = 0;        // this frame came late (set by the event pass)
+  int32_t skipDrawing = 0;  // this frame came late (set by the event pass)
   int32_t alternateFrame = 0;
 
   // --- set at game start, read by the drawing and hit-test commands
-  int32_t screenFade = 0;         // sScrOut
-  float hitCompare = 0.999f;      // sHitCom
+  int32_t screenFade = 0;     // sScrOut
+  float hitCompare = 0.999f;  // sHitCom
   int32_t primitiveColor = 0;
 
   // --- the window

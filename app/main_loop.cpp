@@ -36,7 +36,8 @@ void SetSceneColorKeys(Engine& engine) {
       elDraw::SetObjectColorKey(engine, scratch, s.sceneColorKey);
       break;
     case 2:
-      for (int32_t index : s.imageSurfaces) elDraw::SetObjectColorKey(engine, index, s.sceneColorKey);
+      for (int32_t index : s.imageSurfaces)
+        elDraw::SetObjectColorKey(engine, index, s.sceneColorKey);
       elDraw::SetObjectColorKey(engine, scratch, s.sceneColorKey);
       break;
     default:
@@ -63,7 +64,8 @@ void FinishSceneLoad(Engine& engine) {
     a.relaunchRestorePending = 0;
   } else if (a.loadGameRequest) {
     if (!ReadSaveFile(engine, nullptr)) {
-      ShowMessage(engine, true, Sjis("データの読込みに失敗しました。\nアプリケーションを終了します。"));
+      ShowMessage(engine, true,
+                  Sjis("データの読込みに失敗しました。\nアプリケーションを終了します。"));
       a.fatalError = 1;
     }
     a.loadGameRequest = 0;
@@ -117,8 +119,10 @@ int RunMessageLoop(Engine& engine) {
     elSystem::PollDevices(engine);
     a.inputTimeNow = host.timeMs();
     // 5. The run state.
-    if (a.runState == RunStateBoot) RunBootState(engine);
-    else if (a.runState == RunStateGame) RunGameFrame(engine);
+    if (a.runState == RunStateBoot)
+      RunBootState(engine);
+    else if (a.runState == RunStateGame)
+      RunGameFrame(engine);
     // 6. Whether the music still plays.
     elMusic::CheckEnd(engine);
     // 7.-9. Run state history, blink, per-pass mouse flags.
@@ -201,8 +205,8 @@ void InitializeGame(Engine& engine) {
   engine.random.seed(1);
   // 5. The scratch surface: a square that holds the whole screen either way.
   a.scratchSurfaceSize = std::max(d.screenWidth, d.screenHeight);
-  d.scratchSurface = elDraw::CreateObject(engine, a.scratchSurfaceSize, a.scratchSurfaceSize,
-                                          SystemMemorySurface);
+  d.scratchSurface =
+      elDraw::CreateObject(engine, a.scratchSurfaceSize, a.scratchSurfaceSize, SystemMemorySurface);
   // 6. The system font.
   d.systemFontSurface = elDraw::LoadObject(engine, "SYSFONT", PlainSurface, nullptr);
   // 7.
@@ -243,7 +247,9 @@ int32_t NextFrameInterval(Engine& engine) {
 
 void WaitForFrame(Engine& engine, uint32_t frameStart, int32_t interval, int32_t sleepMode) {
   plat::Host& host = engine.host;
-  auto elapsed = [&] { return static_cast<int64_t>(static_cast<uint32_t>(host.timeMs() - frameStart)); };
+  auto elapsed = [&] {
+    return static_cast<int64_t>(static_cast<uint32_t>(host.timeMs() - frameStart));
+  };
   if (sleepMode == -1) {
     while (elapsed() < interval) {
     }
@@ -267,9 +273,10 @@ void RunGameFrame(Engine& engine) {
     }
     if (r != 1) {
       a.sceneLoadPending = 0;
-      ShowMessage(engine, true,
-                  Sjis("シーン:#" + std::to_string(a.currentScene) +
-                       " のイベントファイルの呼び出しに失敗しました。\nアプリケーションを終了します。"));
+      ShowMessage(
+          engine, true,
+          Sjis("シーン:#" + std::to_string(a.currentScene) +
+               " のイベントファイルの呼び出しに失敗しました。\nアプリケーションを終了します。"));
       ShutDownInOrder(engine);
       return;
     }

@@ -54,8 +54,10 @@ void ReadOptions(AppState& a) {
       }
   }
   if (Has(c, "-color")) {
-    if (Has(c, "-color 16")) a.colorOption = 1;
-    else if (Has(c, "-color 32")) a.colorOption = 2;
+    if (Has(c, "-color 16"))
+      a.colorOption = 1;
+    else if (Has(c, "-color 32"))
+      a.colorOption = 2;
   }
   if (Has(c, "-ws")) {
     if (Has(c, "-ws vsync")) {
@@ -121,8 +123,12 @@ void ChooseDisplayMode(Engine& engine) {
         fullScreen();
       }
       break;
-    case 1: fullScreen(); break;
-    case 2: window(s.configWidth, s.configHeight); break;
+    case 1:
+      fullScreen();
+      break;
+    case 2:
+      window(s.configWidth, s.configHeight);
+      break;
     case 3:
     case 4:
     case 5: {
@@ -139,7 +145,9 @@ void ChooseDisplayMode(Engine& engine) {
       scaled(s.configWidth / k, s.configHeight / k);
       break;
     }
-    default: fullScreen(); break;
+    default:
+      fullScreen();
+      break;
   }
   a.activeWindowFlags = a.windowFlags;
 }
@@ -148,9 +156,12 @@ std::string BuildRelaunchCommand(const Engine& engine, int mode, int colour) {
   const AppState& a = engine.app;
   static const char* kWords[] = {"full", "window", "w2", "w3", "w4", "wh", "wq"};
   if (mode == 0) {
-    if (a.exclusiveMode == 1) mode = 1;
-    else if (a.windowModeOption >= 3 && a.windowModeOption <= 7) mode = a.windowModeOption;
-    else mode = 2;
+    if (a.exclusiveMode == 1)
+      mode = 1;
+    else if (a.windowModeOption >= 3 && a.windowModeOption <= 7)
+      mode = a.windowModeOption;
+    else
+      mode = 2;
   }
   std::string cmd = a.programPath + " -reload -wm ";
   cmd += mode >= 1 && mode <= 7 ? kWords[mode - 1] : "full";

@@ -6,7 +6,9 @@
 
 namespace orvel {
 
-std::string Sjis(std::string_view utf8) { return plat::Utf8ToCp932(utf8); }
+std::string Sjis(std::string_view utf8) {
+  return plat::Utf8ToCp932(utf8);
+}
 
 int ShowWarning(Engine& engine, const char* place, std::string_view cp932Text) {
   (void)place;
@@ -35,7 +37,9 @@ std::string BasePath(Engine& engine, std::string_view cp932Name) {
   return plat::ResolveDataPath(cp932Name, GetBaseDirectory(engine));
 }
 
-int GetDesktopBitDepth(Engine& engine) { return engine.host.desktopMode().depth; }
+int GetDesktopBitDepth(Engine& engine) {
+  return engine.host.desktopMode().depth;
+}
 
 void ConfineCursor(Engine& engine, int left, int top, int right, int bottom) {
   plat::Rect r{left, top, right, bottom};

@@ -15,10 +15,16 @@
 namespace orvel {
 namespace {
 
-int16_t LowWord(int64_t v) { return static_cast<int16_t>(v & 0xFFFF); }
-int16_t HighWord(int64_t v) { return static_cast<int16_t>((v >> 16) & 0xFFFF); }
+int16_t LowWord(int64_t v) {
+  return static_cast<int16_t>(v & 0xFFFF);
+}
+int16_t HighWord(int64_t v) {
+  return static_cast<int16_t>((v >> 16) & 0xFFFF);
+}
 
-bool AltHeld(Engine& engine) { return engine.host.keys().isDown(plat::VkMenu); }
+bool AltHeld(Engine& engine) {
+  return engine.host.keys().isDown(plat::VkMenu);
+}
 
 void DestroyGameWindow(Engine& engine) {
   if (!engine.host.windowExists()) return;
@@ -115,12 +121,24 @@ void WindowProc(Engine& engine, const plat::Message& m) {
       }
       return;
     }
-    case MsgType::LButtonDown: a.mouseButtonState |= MouseLeftHeld | MouseLeftDown; return;
-    case MsgType::LButtonUp: a.mouseButtonState &= ~MouseLeftHeld; return;
-    case MsgType::LButtonDblClk: a.mouseButtonState |= MouseLeftDouble; return;
-    case MsgType::RButtonDown: a.mouseButtonState |= MouseRightHeld | MouseRightDown; return;
-    case MsgType::RButtonUp: a.mouseButtonState &= ~MouseRightHeld; return;
-    case MsgType::RButtonDblClk: a.mouseButtonState |= MouseRightDouble; return;
+    case MsgType::LButtonDown:
+      a.mouseButtonState |= MouseLeftHeld | MouseLeftDown;
+      return;
+    case MsgType::LButtonUp:
+      a.mouseButtonState &= ~MouseLeftHeld;
+      return;
+    case MsgType::LButtonDblClk:
+      a.mouseButtonState |= MouseLeftDouble;
+      return;
+    case MsgType::RButtonDown:
+      a.mouseButtonState |= MouseRightHeld | MouseRightDown;
+      return;
+    case MsgType::RButtonUp:
+      a.mouseButtonState &= ~MouseRightHeld;
+      return;
+    case MsgType::RButtonDblClk:
+      a.mouseButtonState |= MouseRightDouble;
+      return;
     case MsgType::MciNotify:
     case MsgType::MediaEvent:
       return;  // no sequencer, CD device or media player runs in this build

@@ -12,7 +12,9 @@ int Init(Engine& engine) {
   return 0;
 }
 
-void Release(Engine& engine) { engine.music.midiOpen = 0; }
+void Release(Engine& engine) {
+  engine.music.midiOpen = 0;
+}
 
 void CheckEnd(Engine& engine) {
   if (!engine.music.directMusicReady || engine.music.midiLoop) return;
@@ -22,6 +24,8 @@ void CheckEnd(Engine& engine) {
 
 void ResetCdTracks(Engine&) {}
 
-void CloseCdAudio(Engine& engine) { engine.music.cdOpen = 0; }
+void CloseCdAudio(Engine& engine) {
+  engine.music.cdOpen = 0;
+}
 
 }  // namespace orvel

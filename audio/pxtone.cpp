@@ -8,10 +8,12 @@
 namespace orvel {
 
 const char* const kPxtoneEntryNames[12] = {
-    "pxtone_Ready",           "pxtone_Reset",         "pxtone_Release",
-    "pxtone_Tune_Load",       "pxtone_Tune_Release",  "pxtone_Tune_Start",
-    "pxtone_Tune_Fadeout",    "pxtone_Tune_SetVolume", "pxtone_Tune_Stop",
-    "pxtone_Tune_IsStreaming", "pxtone_Tune_SetLoop",  "pxtone_GetLastError",
+    "pxtone_Ready",        "pxtone_Reset",
+    "pxtone_Release",      "pxtone_Tune_Load",
+    "pxtone_Tune_Release", "pxtone_Tune_Start",
+    "pxtone_Tune_Fadeout", "pxtone_Tune_SetVolume",
+    "pxtone_Tune_Stop",    "pxtone_Tune_IsStreaming",
+    "pxtone_Tune_SetLoop", "pxtone_GetLastError",
 };
 
 void BindPxtone(Engine& engine) {

@@ -11,12 +11,10 @@ struct Engine;
 
 // The library's entry points as this program calls them.
 struct PxtoneEntryPoints {
-  int32_t (*ready)(void* window, int32_t channels, int32_t samplesPerSecond,
-                   int32_t bitsPerSample, float bufferSeconds, int32_t directSound,
-                   void* sampleProc) = nullptr;
-  int32_t (*reset)(void* window, int32_t channels, int32_t samplesPerSecond,
-                   int32_t bitsPerSample, float bufferSeconds, int32_t directSound,
-                   void* sampleProc) = nullptr;
+  int32_t (*ready)(void* window, int32_t channels, int32_t samplesPerSecond, int32_t bitsPerSample,
+                   float bufferSeconds, int32_t directSound, void* sampleProc) = nullptr;
+  int32_t (*reset)(void* window, int32_t channels, int32_t samplesPerSecond, int32_t bitsPerSample,
+                   float bufferSeconds, int32_t directSound, void* sampleProc) = nullptr;
   int32_t (*release)() = nullptr;
   int32_t (*tuneLoad)(void* module, const char* typeName, const char* fileName) = nullptr;
   int32_t (*tuneRelease)() = nullptr;

@@ -11,7 +11,9 @@ int Init(Engine& engine) {
   return 0;
 }
 
-bool BeginScene(Engine& engine) { return engine.d3d.d3dDevice; }
+bool BeginScene(Engine& engine) {
+  return engine.d3d.d3dDevice;
+}
 void EndScene(Engine&) {}
 void Clear(Engine&) {}
 

@@ -5,8 +5,12 @@
 namespace orvel {
 
 // The save-file format is not part of this build yet: writes and reads fail.
-int WriteSaveFile(Engine&, const char*) { return 0; }
-int ReadSaveFile(Engine&, const char*) { return 0; }
+int WriteSaveFile(Engine&, const char*) {
+  return 0;
+}
+int ReadSaveFile(Engine&, const char*) {
+  return 0;
+}
 
 void WriteTempSave(Engine& engine) {
   AppState& a = engine.app;

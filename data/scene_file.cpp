@@ -70,13 +70,26 @@ void ApplySceneSettings(Engine& engine) {
     if (r.scene != 0) continue;
     const int32_t v = plat::ParseDecimal(r.text());
     switch (r.type) {
-      case SettingWidth: s.configWidth = v; break;
-      case SettingHeight: s.configHeight = v; break;
-      case SettingAskFullScreen: s.askFullScreen = v; break;
-      case SettingColorDepth32: engine.app.colorDepth32 = v != 0 ? 1 : 0; break;
-      case SettingAngleSteps: SetAngleSteps(s, v); break;
-      case Setting30000: s.setting30000 = v; break;
-      default: break;  // the title waits for the game start; other types are ignored
+      case SettingWidth:
+        s.configWidth = v;
+        break;
+      case SettingHeight:
+        s.configHeight = v;
+        break;
+      case SettingAskFullScreen:
+        s.askFullScreen = v;
+        break;
+      case SettingColorDepth32:
+        engine.app.colorDepth32 = v != 0 ? 1 : 0;
+        break;
+      case SettingAngleSteps:
+        SetAngleSteps(s, v);
+        break;
+      case Setting30000:
+        s.setting30000 = v;
+        break;
+      default:
+        break;  // the title waits for the game start; other types are ignored
     }
   }
 }

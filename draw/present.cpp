@@ -25,7 +25,9 @@ void ClearObject(Engine& engine, int index) {
   rec.surface->fill(&r, 0);
 }
 
-void FillBackBuffer(Engine& engine) { Fill(engine, nullptr, engine.draw.fillColor); }
+void FillBackBuffer(Engine& engine) {
+  Fill(engine, nullptr, engine.draw.fillColor);
+}
 
 void FillRect(Engine& engine, int left, int top, int right, int bottom, uint16_t pixel) {
   plat::Rect r{left, top, right, bottom};

@@ -59,7 +59,8 @@ int LoadObject(Engine& engine, std::string_view name, int kind, int* hasAlpha) {
     return ShowWarning(engine, "elDraw::LoadObject",
                        Sjis("ファイル名またはリソース名が長すぎます。:") + std::string(name));
   int index = FindFreeSurfaceRecord(engine);
-  if (index < 0) return ShowWarning(engine, "elDraw::LoadObject", Sjis("オブジェクト数が多過ぎます"));
+  if (index < 0)
+    return ShowWarning(engine, "elDraw::LoadObject", Sjis("オブジェクト数が多過ぎます"));
   SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
   r.objectName = std::string(name);
   r.fromPack = 0;

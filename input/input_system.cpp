@@ -64,13 +64,16 @@ void Activate(Engine& engine, int active) {
   if (!in.directInput) return;
   plat::InputDevices& devices = engine.host.inputDevices();
   auto follow = [active](plat::BufferedDevice& d) {
-    if (active) d.acquire();
-    else d.unacquire();
+    if (active)
+      d.acquire();
+    else
+      d.unacquire();
   };
   if (in.inputDeviceMask & kMaskKeyboard) follow(devices.keyboard);
   if (in.inputDeviceMask & kMaskMouse) follow(devices.mouse);
   if (in.inputDeviceMask & kMaskJoysticks)
-    for (int j = 0; j < in.joystickCount; ++j) follow(devices.joysticks[static_cast<size_t>(j)].device);
+    for (int j = 0; j < in.joystickCount; ++j)
+      follow(devices.joysticks[static_cast<size_t>(j)].device);
 }
 
 void PollDevices(Engine& engine) {
@@ -154,9 +157,12 @@ int PopEvent(Engine& engine, int wantMarker) {
   ev.code = static_cast<uint16_t>(e.code);
   ev.age = static_cast<float>(static_cast<uint32_t>(engine.app.inputTimeNow - e.time) * 0.001);
   ev.device = in.inputQueueDevice[i];
-  if (e.code < 0x100) ev.type = 1;
-  else if (e.code < 0x200 || (e.code >= 0x1000 && e.code < 0x2000)) ev.type = 2;
-  else ev.type = 3;
+  if (e.code < 0x100)
+    ev.type = 1;
+  else if (e.code < 0x200 || (e.code >= 0x1000 && e.code < 0x2000))
+    ev.type = 2;
+  else
+    ev.type = 3;
   ev.value = e.code < 0x1000 ? ((e.data & 0x80) ? 1 : 0) : static_cast<int32_t>(e.data);
   return 1;
 }
@@ -190,16 +196,35 @@ void DrainInputQueue(Engine& engine) {
     if (ev.type == 1) {
       int32_t* key = nullptr;
       switch (ev.code) {
-        case 200: key = &in.keyUp; break;
-        case 208: key = &in.keyDown; break;
-        case 203: key = &in.keyLeft; break;
-        case 205: key = &in.keyRight; break;
-        case 57: key = &in.keySpace; break;
-        case 42: key = &in.keyShift; break;
-        case 44: key = &in.keyZ; break;
-        case 45: key = &in.keyX; break;
-        case 46: key = &in.keyC; break;
-        default: break;
+        case 200:
+          key = &in.keyUp;
+          break;
+        case 208:
+          key = &in.keyDown;
+          break;
+        case 203:
+          key = &in.keyLeft;
+          break;
+        case 205:
+          key = &in.keyRight;
+          break;
+        case 57:
+          key = &in.keySpace;
+          break;
+        case 42:
+          key = &in.keyShift;
+          break;
+        case 44:
+          key = &in.keyZ;
+          break;
+        case 45:
+          key = &in.keyX;
+          break;
+        case 46:
+          key = &in.keyC;
+          break;
+        default:
+          break;
       }
       if (key) *key = ev.value;
     } else if (ev.type == 3 && ev.device >= 1 && ev.device <= 6) {
@@ -209,26 +234,34 @@ void DrainInputQueue(Engine& engine) {
         j.physicalButtons[static_cast<size_t>(b)] = ev.value;
         ApplyJoystickButton(engine, ev.device, b, ev.value);
       } else if (ev.code >= 0x2000 && ev.code <= 0x2024 && (ev.code & 3) == 0) {
-        int32_t* fields[] = {&j.x, &j.y, &j.z, &j.rx, &j.ry, &j.rz,
-                             &j.slider1, &j.slider2, &j.pov1, &j.pov2};
+        int32_t* fields[] = {&j.x,  &j.y,       &j.z,       &j.rx,   &j.ry,
+                             &j.rz, &j.slider1, &j.slider2, &j.pov1, &j.pov2};
         *fields[(ev.code - 0x2000) / 4] = ev.value;
       }
     }
   }
   // Logical buttons 1-4 of joystick 1 stand beside Shift, Z, X and C.
   const JoystickState& p = in.joystickStates[1];
-  const bool active[HoldCounterCount] = {
-      in.keyUp || p.y < 0,     in.keyRight || p.x > 0,          in.keyDown || p.y > 0,
-      in.keyLeft || p.x < 0,   in.keySpace != 0,                in.keyShift || p.logicalButtons[0],
-      in.keyZ || p.logicalButtons[1], in.keyX || p.logicalButtons[2], in.keyC || p.logicalButtons[3]};
+  const bool active[HoldCounterCount] = {in.keyUp || p.y < 0,
+                                         in.keyRight || p.x > 0,
+                                         in.keyDown || p.y > 0,
+                                         in.keyLeft || p.x < 0,
+                                         in.keySpace != 0,
+                                         in.keyShift || p.logicalButtons[0],
+                                         in.keyZ || p.logicalButtons[1],
+                                         in.keyX || p.logicalButtons[2],
+                                         in.keyC || p.logicalButtons[3]};
   for (int i = 0; i < HoldCounterCount; ++i)
-    in.holdCounters[static_cast<size_t>(i)] = active[i] ? in.holdCounters[static_cast<size_t>(i)] + 1 : 0;
+    in.holdCounters[static_cast<size_t>(i)] =
+        active[i] ? in.holdCounters[static_cast<size_t>(i)] + 1 : 0;
 }
 
 void UpdateKeyState(Engine& engine, int virtualKey, int* state) {
   const bool down = (engine.host.keys().state(virtualKey) & 0x80) != 0;
-  if (down) *state = *state != 0 ? 3 : 1;
-  else *state = (*state == 1 || *state == 3) ? 2 : 0;
+  if (down)
+    *state = *state != 0 ? 3 : 1;
+  else
+    *state = (*state == 1 || *state == 3) ? 2 : 0;
 }
 
 void StoreCursorPosition(Engine& engine, int request) {
@@ -250,10 +283,14 @@ void ResetJoystickStates(Engine& engine) {
 uint8_t RecordedInputWord(const Engine& engine) {
   const InputState& in = engine.input;
   const JoystickState& p = in.joystickStates[1];
-  const bool bits[8] = {in.keyUp || p.y < 0,   in.keyRight || p.x > 0,
-                        in.keyDown || p.y > 0, in.keyLeft || p.x < 0,
-                        in.keyShift || p.logicalButtons[0], in.keyZ || p.logicalButtons[1],
-                        in.keyX || p.logicalButtons[2],     in.keyC || p.logicalButtons[3]};
+  const bool bits[8] = {in.keyUp || p.y < 0,
+                        in.keyRight || p.x > 0,
+                        in.keyDown || p.y > 0,
+                        in.keyLeft || p.x < 0,
+                        in.keyShift || p.logicalButtons[0],
+                        in.keyZ || p.logicalButtons[1],
+                        in.keyX || p.logicalButtons[2],
+                        in.keyC || p.logicalButtons[3]};
   uint8_t word = 0;
   for (int i = 0; i < 8; ++i)
     if (bits[i]) word |= static_cast<uint8_t>(1 << i);

@@ -38,14 +38,29 @@ struct JoystickState {
 
 // The hold counters, frames held; in the order of the script variables.
 enum HoldCounter : int {
-  HoldUp, HoldRight, HoldDown, HoldLeft, HoldSpace, HoldButton1, HoldButton2, HoldButton3,
-  HoldButton4, HoldCounterCount,
+  HoldUp,
+  HoldRight,
+  HoldDown,
+  HoldLeft,
+  HoldSpace,
+  HoldButton1,
+  HoldButton2,
+  HoldButton3,
+  HoldButton4,
+  HoldCounterCount,
 };
 
 // virtualInputs and InputWord bits.
 enum VirtualInput : int {
-  InputUp, InputRight, InputDown, InputLeft, InputButton1, InputButton2, InputButton3,
-  InputButton4, VirtualInputCount,
+  InputUp,
+  InputRight,
+  InputDown,
+  InputLeft,
+  InputButton1,
+  InputButton2,
+  InputButton3,
+  InputButton4,
+  VirtualInputCount,
 };
 
 struct InputState {

@@ -8,11 +8,16 @@ namespace plat {
 
 FormatMasks MasksOf(PixelFormat f) {
   switch (f) {
-    case PixelFormat::Rgb565: return {16, 0xF800, 0x07E0, 0x001F, 0};
-    case PixelFormat::Xrgb8888: return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
-    case PixelFormat::Argb1555: return {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
-    case PixelFormat::Argb4444: return {16, 0x0F00, 0x00F0, 0x000F, 0xF000};
-    case PixelFormat::Argb8888: return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
+    case PixelFormat::Rgb565:
+      return {16, 0xF800, 0x07E0, 0x001F, 0};
+    case PixelFormat::Xrgb8888:
+      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+    case PixelFormat::Argb1555:
+      return {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    case PixelFormat::Argb4444:
+      return {16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    case PixelFormat::Argb8888:
+      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
   }
   return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
 }
@@ -119,7 +124,9 @@ SurfaceResult Display::setDisplayMode(int width, int height, int depth, int refr
   return SurfaceResult::Ok;
 }
 
-void Display::restoreDisplayMode() { host_.displayModeRestored(); }
+void Display::restoreDisplayMode() {
+  host_.displayModeRestored();
+}
 
 std::unique_ptr<Surface> Display::createSurface(int width, int height, PixelFormat format) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
@@ -132,7 +139,9 @@ bool Display::createPrimary() {
   return true;
 }
 
-bool Display::primaryLost() const { return primary_ && primaryEpoch_ != *lossEpoch_; }
+bool Display::primaryLost() const {
+  return primary_ && primaryEpoch_ != *lossEpoch_;
+}
 
 SurfaceResult Display::restorePrimary() {
   if (!primary_) return SurfaceResult::Refused;
@@ -153,6 +162,8 @@ SurfaceResult Display::presentToPrimary(const Surface& source, const Rect& sourc
   return SurfaceResult::Ok;
 }
 
-bool Display::waitVerticalBlank() { return host_.waitVerticalBlank(); }
+bool Display::waitVerticalBlank() {
+  return host_.waitVerticalBlank();
+}
 
 }  // namespace plat

@@ -20,7 +20,9 @@ struct FormatMasks {
 };
 
 FormatMasks MasksOf(PixelFormat f);
-inline int BytesPerPixel(PixelFormat f) { return MasksOf(f).bits / 8; }
+inline int BytesPerPixel(PixelFormat f) {
+  return MasksOf(f).bits / 8;
+}
 
 enum class SurfaceResult : uint8_t {
   Ok,

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   };
   const plat::Bytes bytes = fixture::SceneFileBytes(records);
   std::ofstream out(dir / "scene.scn", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return out ? 0 : 1;
 }

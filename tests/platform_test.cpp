@@ -1,0 +1,120 @@
+// The platform layer: text encoding, data file names, the headless clock and input
+// script, key states and the module loader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cp932.h"
+#include "platform/file_names.h"
+#include "platform/headless_host.h"
+#include "platform/module_loader.h"
+#include "tests/fixture/game_builder.h"
+
+namespace {
+
+TEST(Cp932, RoundTripAndBadBytes) {
+  const std::string text = "フルスクリーンモードで起動しますか？ABC";
+  const std::string sjis = plat::Utf8ToCp932(text);
+  EXPECT_NE(sjis, text);
+  EXPECT_EQ(plat::Cp932ToUtf8(sjis), text);
+  // A lead byte with no trail byte, and an undefined byte, become '?'.
+  EXPECT_EQ(plat::Cp932ToUtf8("a\x82"), "a?");
+  EXPECT_EQ(plat::Cp932ToUtf8("\xA0z"), "?z");
+}
+
+TEST(ResolveDataPath, SeparatorsCaseAndCodePage) {
+  fixture::GameFolder game;
+  game.writeText("Data/Images/Hero.BMP", "x");
+  game.writeText("データ/絵.png", "x");
+  const std::string base = game.path() + "/";
+  EXPECT_EQ(plat::ResolveDataPath("data\\images\\hero.bmp", base), base + "Data/Images/Hero.BMP");
+  EXPECT_EQ(plat::ResolveDataPath(plat::Utf8ToCp932("データ\\絵.PNG"), base),
+            base + "データ/絵.png");
+  EXPECT_TRUE(std::filesystem::exists(plat::ResolveDataPath("DATA/IMAGES/HERO.bmp", base)));
+  // A missing name comes back converted, so opening it fails.
+  EXPECT_EQ(plat::ResolveDataPath("data\\none.bmp", base), base + "Data/none.bmp");
+}
+
+TEST(HeadlessClock, SleepsVerticalBlanksAndBusyReads) {
+  plat::HeadlessHost host({});
+  EXPECT_EQ(host.timeMs(), 0u);
+  EXPECT_EQ(host.timeMs(), 1u);  // a second read with nothing in between moves on
+  host.sleepMs(10);
+  EXPECT_EQ(host.timeMs(), 11u);
+  EXPECT_TRUE(host.waitVerticalBlank());
+  EXPECT_EQ(host.virtualThirds(), 50u);  // the next multiple of 1000/60 ms
+  EXPECT_TRUE(host.waitVerticalBlank());
+  EXPECT_EQ(host.virtualThirds(), 100u);
+  host.yieldSlice();
+  EXPECT_EQ(host.timeMs(), 33u);
+  EXPECT_EQ(host.timeMs(), 34u);  // yielding alone does not stop busy reads advancing
+}
+
+TEST(HeadlessInput, CommandsApplyAfterTheirPresent) {
+  plat::HeadlessConfig config;
+  config.inputScript =
+      "0 key down Z\n"
+      "# a comment\n"
+      "2 key down Alt\n"
+      "2 key down F4\n"
+      "1 mouse 10 20\n"
+      "1 joy 1 axis x -600\n"
+      "3 close\n";
+  plat::HeadlessHost host(config);
+  EXPECT_EQ(host.inputDevices().joysticks.size(), 2u);  // joystick 1 named: 0 and 1
+  plat::WindowSpec spec;
+  spec.x = 100;
+  spec.y = 50;
+  spec.clientWidth = 320;
+  spec.clientHeight = 240;
+  host.createWindow(spec);
+  plat::Message m;
+  std::vector<plat::MsgType> seen;
+  while (host.peekMessage(m)) seen.push_back(m.type);
+  // Size, move and activation of the new window, then the key of present 0.
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3], plat::MsgType::KeyDown);
+  EXPECT_TRUE(host.keys().isDown(plat::VkA + ('Z' - 'A')));
+  EXPECT_FALSE(host.peekMessage(m));
+}
+
+TEST(KeyStateTable, SidedModifiersFeedTheGenericKey) {
+  plat::KeyStateTable keys;
+  keys.set(plat::VkLShift, true);
+  keys.set(plat::VkRShift, true);
+  keys.set(plat::VkLShift, false);
+  EXPECT_TRUE(keys.isDown(plat::VkShift));
+  keys.set(plat::VkRShift, false);
+  EXPECT_FALSE(keys.isDown(plat::VkShift));
+  keys.set(plat::VkA, true);
+  EXPECT_EQ(keys.state(plat::VkA) & 0x80, 0x80);
+  EXPECT_EQ(keys.state(200), 0);  // outside the table
+  EXPECT_FALSE(keys.isDown(-1));
+}
+
+int FakeEntry() {
+  return 7;
+}
+
+TEST(ModuleLoader, RegisteredAndSharedModules) {
+  plat::ModuleLoader loader;
+  EXPECT_EQ(plat::ModuleLoader::SharedObjectName("pxtone.dll"), "libpxtone.so");
+  EXPECT_EQ(plat::ModuleLoader::SharedObjectName("PxTone.DLL"), "libpxtone.so");
+  EXPECT_EQ(loader.load("pxtone.dll", "/nonexistent/"), nullptr);
+
+  loader.registerModule("pxtone.dll", {{"entry", reinterpret_cast<void*>(&FakeEntry)}});
+  auto* m = loader.load("pxtone.dll", "/nonexistent/");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(loader.symbol(m, "entry"), reinterpret_cast<void*>(&FakeEntry));
+  EXPECT_EQ(loader.symbol(m, "missing"), nullptr);
+  loader.unload(m);
+
+  fixture::GameFolder dir;
+  std::filesystem::copy_file(FAKE_PXTONE, dir.file("libpxtone.so"));
+  plat::ModuleLoader real;
+  auto* so = real.load("pxtone.dll", dir.path());
+  ASSERT_NE(so, nullptr);
+  EXPECT_NE(real.symbol(so, "pxtone_Ready"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The built program on the headless host: what a player sees from start-up to the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cp932.h"
+#include "tests/fixture/game_builder.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+using support::RunProgram;
+
+const std::string kBanner = "Orvel-Engine v2.4.4";
+
+void WriteSmallGame(const fixture::GameFolder& game, std::vector<fixture::SceneEntry> extra = {}) {
+  std::vector<fixture::SceneEntry> records = {
+      {0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "scene1.evt"}};
+  records.insert(records.end(), extra.begin(), extra.end());
+  game.writeScene(records);
+}
+
+TEST(Program, WithoutASceneFileItSaysSoAndEnds) {
+  fixture::GameFolder game;
+  auto run = RunProgram(game.path(), {});
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines("messagebox").size(), 1u);
+  EXPECT_EQ(run.lines("messagebox")[0],
+            "messagebox\twarning\tok\tnoowner\t" + kBanner +
+                "\tシーンファイルが開けませんでした。\\nアプリケーションを終了します。\tok");
+  EXPECT_TRUE(run.lines("window").empty());
+  EXPECT_EQ(run.log.back(), "exit\t0");
+}
+
+TEST(Program, WindowSizesOfTheWindowModes) {
+  fixture::GameFolder game;
+  WriteSmallGame(game);
+  struct Case {
+    const char* option;
+    const char* window;
+  } cases[] = {
+      {"w2", "window\t640\t480\twindow"},   {"wh", "window\t160\t120\twindow"},
+      {"w4", "window\t1280\t960\twindow"},  {"w3", "window\t960\t720\twindow"},
+      {"wq", "window\t80\t60\twindow"},     {"window", "window\t320\t240\twindow"},
+      {"full", "window\t1920\t1080\tfull"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunProgram(game.path(), {"-wm", c.option}, {{"ORVEL_DESKTOP", "1920x1080x32"}});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines("window").size(), 1u) << c.option;
+    EXPECT_EQ(run.lines("window")[0], c.window);
+    EXPECT_TRUE(run.lines("messagebox").empty() ||
+                run.lines("messagebox")[0].find("question") == std::string::npos);
+  }
+}
+
+TEST(Program, TheFullScreenQuestionDecidesTheWindow) {
+  fixture::GameFolder game;
+  WriteSmallGame(game);
+  const std::string question = "messagebox\tquestion\tyesno\tnoowner\t" + kBanner +
+                               "\tフルスクリーンモードで起動しますか？\t";
+  auto no = RunProgram(game.path(), {}, {{"ORVEL_DESKTOP", "1920x1080x32"}});
+  ASSERT_FALSE(no.lines("messagebox").empty());
+  EXPECT_EQ(no.lines("messagebox")[0], question + "no");
+  EXPECT_EQ(no.lines("window")[0], "window\t320\t240\twindow");
+
+  auto yes = RunProgram(game.path(), {}, {{"ORVEL_ANSWER", "yes"}});
+  EXPECT_EQ(yes.lines("messagebox")[0], question + "yes");
+  EXPECT_EQ(yes.lines("window")[0], "window\t1920\t1080\tfull");
+
+  // Setting 10200 other than 1: full screen without asking.
+  fixture::GameFolder quiet;
+  WriteSmallGame(quiet, {{0, 10200, "0"}});
+  auto run = RunProgram(quiet.path(), {});
+  for (const std::string& l : run.lines("messagebox"))
+    EXPECT_EQ(l.find("question"), std::string::npos);
+  EXPECT_EQ(run.lines("window")[0], "window\t1920\t1080\tfull");
+}
+
+TEST(Program, TheLastTitleRecordNamesTheWindow) {
+  fixture::GameFolder game;
+  WriteSmallGame(
+      game, {{0, 10000, plat::Utf8ToCp932("最初")}, {0, 10000, plat::Utf8ToCp932("ゲームの題名")}});
+  auto run = RunProgram(game.path(), {"-wm", "window"});
+  ASSERT_FALSE(run.lines("title").empty());
+  EXPECT_EQ(run.lines("title").back(), "title\tゲームの題名");
+}
+
+TEST(Program, AFrameLimitEndsTheRunInOrder) {
+  fixture::GameFolder game;
+  WriteSmallGame(game);
+  std::filesystem::create_directories(game.file("frames"));
+  auto run = RunProgram(game.path(), {"-wm", "window"},
+                        {{"ORVEL_FRAMES", "1"}, {"ORVEL_CAPTURE", game.file("frames")}});
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines("present").size(), 1u);
+  EXPECT_EQ(run.lines("present")[0].rfind("present\t1\t", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(game.file("frames/000001.png")));
+  EXPECT_EQ(run.log.back(), "exit\t0");
+}
+
+TEST(Program, ATuneLibraryWithoutAllItsEntryPointsIsTurnedOff) {
+  fixture::GameFolder game;
+  WriteSmallGame(game);
+  const std::string missing = "messagebox\twarning\tok\tnoowner\t" + kBanner +
+                              "\tpxtone.dllを正常に読み込めませんでした。\tok";
+  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, game.file("libpxtone.so"));
+  auto run = RunProgram(game.path(), {"-wm", "window"},
+                        {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
+  ASSERT_FALSE(run.lines("messagebox").empty());
+  EXPECT_EQ(run.lines("messagebox")[0], missing);
+  EXPECT_EQ(run.exitCode, 0);
+
+  std::filesystem::remove(game.file("libpxtone.so"));
+  std::filesystem::copy_file(FAKE_PXTONE, game.file("libpxtone.so"));
+  auto whole = RunProgram(game.path(), {"-wm", "window"},
+                          {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
+  for (const std::string& l : whole.lines("messagebox")) EXPECT_NE(l, missing);
+  EXPECT_EQ(whole.exitCode, 0);
+}
+
+}  // namespace
