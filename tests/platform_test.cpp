@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/headless_host.h"
 #include "platform/module_loader.h"
+#include "platform/system_font.h"
 #include "tests/fixture/game_builder.h"
 
 namespace {
@@ -115,6 +116,35 @@ TEST(ModuleLoader, RegisteredAndSharedModules) {
   auto* so = real.load("pxtone.dll", dir.path());
   ASSERT_NE(so, nullptr);
   EXPECT_NE(real.symbol(so, "pxtone_Ready"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemFont, CellsOfTheFontPicture) {
+  const plat::Bytes b = plat::SystemFontBitmapFile();
+  ASSERT_GE(b.size(), 14u + 40 + 1024 + 128 * 48);
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(plat::LoadLeI32(b.data() + 18), 128);
+  EXPECT_EQ(plat::LoadLeI32(b.data() + 22), 48);
+  EXPECT_EQ(plat::LoadLe16(b.data() + 28), 8);
+  const size_t bits = plat::LoadLe32(b.data() + 10);
+  auto pixel = [&](int x, int y) { return b[bits + static_cast<size_t>(47 - y) * 128 + x]; };
+  // Every cell: bevel rows and the grey background; the space is empty.
+  for (int cell = 0; cell < 96; ++cell) {
+    const int x = (cell % 16) * 8, y = (cell / 16) * 8;
+    EXPECT_EQ(pixel(x, y), 96) << cell;
+    EXPECT_EQ(pixel(x, y + 7), 32) << cell;
+    EXPECT_EQ(pixel(x, y + 3), 64) << cell;
+  }
+  for (int yy = 1; yy < 7; ++yy)
+    for (int xx = 1; xx < 7; ++xx) EXPECT_EQ(pixel(xx, yy), 64);
+  // 'I' has a white stem in its middle column; the marker 127 is grey, never white.
+  const int ix = (('I' - 32) % 16) * 8, iy = (('I' - 32) / 16) * 8;
+  EXPECT_EQ(pixel(ix + 3, iy + 3), 255);
+  for (int yy = 0; yy < 8; ++yy)
+    for (int xx = 0; xx < 8; ++xx) EXPECT_NE(pixel(15 * 8 + xx, 5 * 8 + yy), 255);
 }
 
 }  // namespace
