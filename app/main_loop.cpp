@@ -333,7 +333,8 @@ void RunGameFrame(Engine& engine) {
     ShutDownInOrder(engine);
     return;
   }
-  if (a.screenModeRequest > 0 || a.colorDepthRequest > 0) {
+  // A display change waits while a scene change is pending.
+  if ((a.screenModeRequest > 0 || a.colorDepthRequest > 0) && !a.sceneLoadPending) {
     WriteTempSave(engine);
     RelaunchWithDisplayOptions(engine, a.screenModeRequest, a.colorDepthRequest);
   }

@@ -151,11 +151,16 @@ void HandleKeyCommand(Engine& engine, int virtualKey) {
   AppState& a = engine.app;
   if (a.engineBusy) return;
   if (virtualKey == plat::VkReturn && AltHeld(engine)) {
+    const int mode = a.fullScreenChosen ? 2 : 1;
+    const int colour = a.fullScreenChosen ? (a.desktopBitDepth == 32 ? 2 : 1) : 0;
+    if (a.sceneLoadPending) {
+      // The state is saved once the new scene has loaded, as a script's request is.
+      a.screenModeRequest = mode;
+      a.colorDepthRequest = colour;
+      return;
+    }
     WriteTempSave(engine);
-    if (a.fullScreenChosen)
-      RelaunchWithDisplayOptions(engine, 2, a.desktopBitDepth == 32 ? 2 : 1);
-    else
-      RelaunchWithDisplayOptions(engine, 1, 0);
+    RelaunchWithDisplayOptions(engine, mode, colour);
   } else if (virtualKey == plat::VkEscape || (virtualKey == plat::VkF4 && AltHeld(engine))) {
     ShutdownEngine(engine);
     ShutdownApplication(engine);

@@ -133,3 +133,16 @@ TEST(WindowMessages, PositionMouseAndActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyCommands, AltEnterDuringASceneChangeWaitsForTheScene) {
+  RunningGame g(plat::HeadlessConfig{}, "-wm window");
+  g.engine.app.sceneLoadPending = 1;
+  g.keyWith(plat::VkReturn, true);
+  EXPECT_EQ(g.engine.app.shutdownDone, 0);
+  EXPECT_EQ(g.engine.app.screenModeRequest, 1);  // to full screen, once the scene is in
+  EXPECT_EQ(g.engine.app.colorDepthRequest, 0);
+}
+
+}  // namespace
