@@ -194,38 +194,17 @@ void DrainInputQueue(Engine& engine) {
   while (elSystem::PopEvent(engine, 1)) {
     const InputEvent& ev = in.inputEvent;
     if (ev.type == 1) {
+      // The keys the games read by their scan codes.
+      static constexpr struct {
+        uint16_t code;
+        int32_t InputState::*key;
+      } kKeys[] = {
+          {200, &InputState::keyUp},    {208, &InputState::keyDown}, {203, &InputState::keyLeft},
+          {205, &InputState::keyRight}, {57, &InputState::keySpace}, {42, &InputState::keyShift},
+          {44, &InputState::keyZ},      {45, &InputState::keyX},     {46, &InputState::keyC}};
       int32_t* key = nullptr;
-      switch (ev.code) {
-        case 200:
-          key = &in.keyUp;
-          break;
-        case 208:
-          key = &in.keyDown;
-          break;
-        case 203:
-          key = &in.keyLeft;
-          break;
-        case 205:
-          key = &in.keyRight;
-          break;
-        case 57:
-          key = &in.keySpace;
-          break;
-        case 42:
-          key = &in.keyShift;
-          break;
-        case 44:
-          key = &in.keyZ;
-          break;
-        case 45:
-          key = &in.keyX;
-          break;
-        case 46:
-          key = &in.keyC;
-          break;
-        default:
-          break;
-      }
+      for (const auto& k : kKeys)
+        if (k.code == ev.code) key = &(in.*k.key);
       if (key) *key = ev.value;
     } else if (ev.type == 3 && ev.device >= 1 && ev.device <= 6) {
       JoystickState& j = in.joystickStates[ev.device];
@@ -240,20 +219,15 @@ void DrainInputQueue(Engine& engine) {
       }
     }
   }
-  // Logical buttons 1-4 of joystick 1 stand beside Shift, Z, X and C.
-  const JoystickState& p = in.joystickStates[1];
-  const bool active[HoldCounterCount] = {in.keyUp || p.y < 0,
-                                         in.keyRight || p.x > 0,
-                                         in.keyDown || p.y > 0,
-                                         in.keyLeft || p.x < 0,
-                                         in.keySpace != 0,
-                                         in.keyShift || p.logicalButtons[0],
-                                         in.keyZ || p.logicalButtons[1],
-                                         in.keyX || p.logicalButtons[2],
-                                         in.keyC || p.logicalButtons[3]};
-  for (int i = 0; i < HoldCounterCount; ++i)
-    in.holdCounters[static_cast<size_t>(i)] =
-        active[i] ? in.holdCounters[static_cast<size_t>(i)] + 1 : 0;
+  // The counters follow the input word's directions and buttons, and Space alone.
+  const uint8_t word = RecordedInputWord(engine);
+  const bool active[HoldCounterCount] = {(word & 1) != 0,  (word & 2) != 0,  (word & 4) != 0,
+                                         (word & 8) != 0,  in.keySpace != 0, (word & 16) != 0,
+                                         (word & 32) != 0, (word & 64) != 0, (word & 128) != 0};
+  for (int i = 0; i < HoldCounterCount; ++i) {
+    int32_t& counter = in.holdCounters[static_cast<size_t>(i)];
+    counter = active[i] ? counter + 1 : 0;
+  }
 }
 
 void UpdateKeyState(Engine& engine, int virtualKey, int* state) {
@@ -281,6 +255,7 @@ void ResetJoystickStates(Engine& engine) {
 }
 
 uint8_t RecordedInputWord(const Engine& engine) {
+  // Logical buttons 1-4 of joystick 1 stand beside Shift, Z, X and C.
   const InputState& in = engine.input;
   const JoystickState& p = in.joystickStates[1];
   const bool bits[8] = {in.keyUp || p.y < 0,

@@ -32,13 +32,6 @@ int KeyByName(const std::string& name) {
   return 0;
 }
 
-int GenericKey(int vk) {
-  if (vk == VkLShift || vk == VkRShift) return VkShift;
-  if (vk == VkLControl || vk == VkRControl) return VkControl;
-  if (vk == VkLMenu || vk == VkRMenu) return VkMenu;
-  return vk;
-}
-
 int JoyAxisOffset(const std::string& axis) {
   static const char* kAxes[] = {"x", "y", "z", "rx", "ry", "rz"};
   for (int i = 0; i < 6; ++i)
@@ -149,7 +142,7 @@ void HeadlessHost::apply(const Command& c) {
   auto arg = [&](size_t i) -> std::string { return i < w.size() ? w[i] : ""; };
   const uint32_t now = static_cast<uint32_t>(thirds_ / 3);
   if (w[0] == "key" && w.size() >= 3) {
-    if (int vk = KeyByName(w[2])) keyEvent(vk, w[1] == "down");
+    if (int vk = KeyByName(w[2])) deliverKey(vk, w[1] == "down", false, now);
   } else if (w[0] == "mouse" && w.size() >= 3) {
     Point next{clientOrigin_.x + ParseDecimal(w[1]), clientOrigin_.y + ParseDecimal(w[2])};
     if (confinement_) {
@@ -186,24 +179,6 @@ void HeadlessHost::apply(const Command& c) {
   } else if (w[0] == "close") {
     postMessage({MsgType::Close, 0, 0});
   }
-}
-
-void HeadlessHost::keyEvent(int vk, bool down) {
-  bool wasDown = keys_.isDown(vk);
-  keys_.set(vk, down);
-  const int msgVk = GenericKey(vk);
-  const bool alt = keys_.isDown(VkMenu);
-  const bool system = msgVk == VkMenu || msgVk == VkF10 || alt;
-  MsgType type = down ? (system ? MsgType::SysKeyDown : MsgType::KeyDown)
-                      : (system ? MsgType::SysKeyUp : MsgType::KeyUp);
-  int64_t lParam = 1;
-  if (alt) lParam |= kAltContextBit;
-  if (wasDown) lParam |= int64_t{1} << 30;
-  if (!down) lParam |= int64_t{1} << 31;
-  postMessage({type, static_cast<uint64_t>(msgVk), lParam});
-  if (uint8_t scan = ScanCodeOfVirtualKey(vk))
-    input_.keyboard.push(
-        {scan, down ? 0x80u : 0u, static_cast<uint32_t>(thirds_ / 3), input_.nextSequence++});
 }
 
 void HeadlessHost::mouseButton(bool right, bool down) {

@@ -73,7 +73,6 @@ class HeadlessHost : public Host {
   };
   void loadScript(const std::string& text);
   void apply(const Command& c);
-  void keyEvent(int vk, bool down);
   void mouseButton(bool right, bool down);
   void advance(uint64_t thirds);
 

@@ -113,6 +113,9 @@ class Host {
   // Moves the host's pending events into the queue.
   virtual void pumpEvents() = 0;
   void countPresent() { ++presentCount_; }
+  // A key pressed or released: the key state, the window message (a system key while
+  // Alt is held), and the keyboard record unless the press is a repeat.
+  void deliverKey(int vk, bool down, bool repeat, uint32_t timeMs);
 
   std::deque<Message> queue_;
   KeyStateTable keys_;

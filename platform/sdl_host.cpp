@@ -76,13 +76,6 @@ int VirtualKeyOfScancode(SDL_Scancode sc) {
   }
 }
 
-int GenericKey(int vk) {
-  if (vk == VkLShift || vk == VkRShift) return VkShift;
-  if (vk == VkLControl || vk == VkRControl) return VkControl;
-  if (vk == VkLMenu || vk == VkRMenu) return VkMenu;
-  return vk;
-}
-
 // Hat bits to hundredths of a degree clockwise from up; -1 centred.
 int32_t PovOfHat(uint8_t hat) {
   switch (hat) {
@@ -376,24 +369,6 @@ bool SdlHost::relaunch(std::string_view commandLine) {
   return SpawnDetached(SplitCommandLine(commandLine));
 }
 
-void SdlHost::keyEvent(int vk, bool down, bool repeat) {
-  bool wasDown = keys_.isDown(vk);
-  keys_.set(vk, down);
-  const int msgVk = GenericKey(vk);
-  const bool alt = keys_.isDown(VkMenu);
-  const bool system = msgVk == VkMenu || msgVk == VkF10 || alt;
-  MsgType type = down ? (system ? MsgType::SysKeyDown : MsgType::KeyDown)
-                      : (system ? MsgType::SysKeyUp : MsgType::KeyUp);
-  int64_t lParam = 1;
-  if (alt) lParam |= kAltContextBit;
-  if (wasDown) lParam |= int64_t{1} << 30;
-  if (!down) lParam |= int64_t{1} << 31;
-  postMessage({type, static_cast<uint64_t>(msgVk), lParam});
-  if (!repeat)
-    if (uint8_t scan = ScanCodeOfVirtualKey(vk))
-      input_.keyboard.push({scan, down ? 0x80u : 0u, SDL_GetTicks(), input_.nextSequence++});
-}
-
 void SdlHost::pumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -436,7 +411,7 @@ void SdlHost::pumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (int vk = VirtualKeyOfScancode(e.key.keysym.scancode))
-          keyEvent(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+          deliverKey(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0, now);
         break;
       case SDL_MOUSEMOTION: {
         Point v = toVirtualClient(e.motion.x, e.motion.y);

@@ -58,7 +58,6 @@ class SdlHost : public Host {
   Placement placement() const;
   Point toVirtualClient(int realX, int realY) const;
   void openJoysticks();
-  void keyEvent(int vk, bool down, bool repeat);
 
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
