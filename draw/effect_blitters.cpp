@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "app/engine.h"
 #include "platform/crt.h"
@@ -15,7 +16,7 @@ namespace {
 // Pixel operations. Each maps a non-zero source pixel s and the destination pixel d to
 // the new destination pixel; bits outside the three channels come out 0.
 
-// The red, green and blue channels of the screen format.
+// The red, green and blue channels of the screen format, as read at start-up.
 struct Channels {
   std::array<uint32_t, 3> max;
   std::array<uint32_t, 3> shift;
@@ -25,6 +26,33 @@ struct Channels {
   uint32_t get(uint32_t pixel, int i) const { return (pixel >> shift[i]) & max[i]; }
   uint32_t largest() const { return std::max({max[0], max[1], max[2]}); }
 };
+
+// The platform's two screen formats with their layout known at compile time, so that
+// the pixel loops work with constant shifts and masks.
+template <uint32_t kRedMax, uint32_t kGreenMax, uint32_t kBlueMax, uint32_t kRedShift,
+          uint32_t kGreenShift, uint32_t kBlueShift>
+struct FixedChannels {
+  static constexpr std::array<uint32_t, 3> max{kRedMax, kGreenMax, kBlueMax};
+  static constexpr std::array<uint32_t, 3> shift{kRedShift, kGreenShift, kBlueShift};
+  static uint32_t get(uint32_t pixel, int i) { return (pixel >> shift[i]) & max[i]; }
+  static constexpr uint32_t largest() { return std::max({kRedMax, kGreenMax, kBlueMax}); }
+  static bool Matches(const Channels& ch) { return ch.max == max && ch.shift == shift; }
+};
+using Rgb565 = FixedChannels<31, 63, 31, 11, 5, 0>;
+using Rgb888 = FixedChannels<255, 255, 255, 16, 8, 0>;
+
+// Runs body(channels) with the fixed layout when the screen has it, else the one read.
+template <class Pixel, class Body>
+void WithChannels(const DrawState& d, const Body& body) {
+  const Channels ch(d);
+  if (sizeof(Pixel) == 2 && Rgb565::Matches(ch)) {
+    body(Rgb565{});
+  } else if (sizeof(Pixel) == 4 && Rgb888::Matches(ch)) {
+    body(Rgb888{});
+  } else {
+    body(ch);
+  }
+}
 
 // Channel values index small tables; wider channels take the direct formula.
 constexpr uint32_t kTableSize = 256;
@@ -36,19 +64,40 @@ struct Copy {
 // Both pixels halved channel by channel in one step.
 struct HalfMix {
   uint32_t mask;
-  uint32_t operator()(uint32_t s, uint32_t d) const {
-    return ((s >> 1) & mask) + ((d >> 1) & mask);
+  template <class P>
+  P operator()(P s, P d) const {
+    return static_cast<P>(((s >> 1) & mask) + ((d >> 1) & mask));
   }
 };
 
-// min(d + s, max) per channel.
+// min(d + s, max) per channel. The fixed layouts add all channels at once: each
+// channel's top bit is set aside so that no carry crosses into the next channel, then
+// the channels that carried out are filled with ones.
+template <class Ch>
 struct AddMix {
-  Channels ch;
+  Ch ch;
   uint32_t operator()(uint32_t s, uint32_t d) const {
-    uint32_t out = 0;
-    for (int i = 0; i < 3; ++i)
-      out |= std::min(ch.get(d, i) + ch.get(s, i), ch.max[i]) << ch.shift[i];
-    return out;
+    if constexpr (std::is_same_v<Ch, Rgb565>) {
+      return Saturated(s, d, 0x8410, [](uint32_t c) {
+        return (c << 1) - ((c & 0x8010) >> 4) - ((c & 0x0400) >> 5);
+      });
+    } else if constexpr (std::is_same_v<Ch, Rgb888>) {
+      return Saturated(s & 0xFFFFFF, d & 0xFFFFFF, 0x808080,
+                       [](uint32_t c) { return (c << 1) - (c >> 7); });
+    } else {
+      uint32_t out = 0;
+      for (int i = 0; i < 3; ++i)
+        out |= std::min(ch.get(d, i) + ch.get(s, i), ch.max[i]) << ch.shift[i];
+      return out;
+    }
+  }
+  // top: the top bit of every channel; fill: the channel bits of the carry bits given.
+  template <class Fill>
+  static uint32_t Saturated(uint32_t a, uint32_t b, uint32_t top, const Fill& fill) {
+    const uint32_t low = (a & ~top) + (b & ~top);
+    const uint32_t sum = low ^ ((a ^ b) & top);
+    const uint32_t carry = ((a & b) | ((a | b) & ~sum)) & top;
+    return sum | fill(carry);
   }
 };
 
@@ -60,9 +109,10 @@ struct AddMix {
 // 2^base, and d, s <= 255 keep the sum below 2^53 x 2^base. The truncation is then the
 // integer sum shifted right by -base, which the tables give without any real arithmetic.
 // Other alphas take the defining formula.
+template <class Ch>
 class AlphaMix {
  public:
-  AlphaMix(const Channels& ch, float alpha)
+  AlphaMix(const Ch& ch, float alpha)
       : ch_(ch), alpha_(alpha), inverse_(static_cast<float>(1.0 - static_cast<double>(alpha))) {
     exact_ = BuildExactTables();
   }
@@ -118,7 +168,7 @@ class AlphaMix {
     return true;
   }
 
-  Channels ch_;
+  Ch ch_;
   float alpha_, inverse_;
   bool exact_ = false;
   int shift_ = 0;
@@ -127,9 +177,10 @@ class AlphaMix {
 
 // d + trunc(s x factor) per channel, taken unsigned and clamped to the maximum. The
 // weighted source value depends on the channel value alone, so it is tabled once a call.
+template <class Ch>
 class WeightedAdd {
  public:
-  WeightedAdd(const Channels& ch, float factor) : ch_(ch), factor_(factor) {
+  WeightedAdd(const Ch& ch, float factor) : ch_(ch), factor_(factor) {
     tabled_ = ch_.largest() < kTableSize;
     if (tabled_)
       for (uint32_t v = 0; v <= ch_.largest(); ++v) weighted_[v] = Weigh(v);
@@ -150,7 +201,7 @@ class WeightedAdd {
     return static_cast<uint32_t>(plat::TruncToInt32(v * static_cast<double>(factor_)));
   }
 
-  Channels ch_;
+  Ch ch_;
   float factor_;
   bool tabled_ = false;
   std::array<uint32_t, kTableSize> weighted_{};
@@ -236,8 +287,8 @@ template <class Pixel, class Op>
 void BlendRow(const Pixel* __restrict source, Pixel* __restrict target, int64_t width,
               const Op& op) {
   for (int64_t c = 0; c < width; ++c) {
-    const uint32_t s = source[c], d = target[c];
-    target[c] = static_cast<Pixel>(s != 0 ? op(s, d) : d);
+    const Pixel s = source[c], d = target[c];
+    target[c] = s != 0 ? static_cast<Pixel>(op(s, d)) : d;
   }
 }
 
@@ -278,9 +329,11 @@ int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, int64_t le
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
-  const auto op = makeOp(engine.draw);
-  for (int64_t r = 0; r < h; ++r)
-    BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(y + r) + x, w, op);
+  WithChannels<Pixel>(engine.draw, [&](const auto& ch) {
+    const auto op = makeOp(engine.draw, ch);
+    for (int64_t r = 0; r < h; ++r)
+      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(y + r) + x, w, op);
+  });
   return 1;
 }
 
@@ -339,44 +392,50 @@ int32_t Rotating(Engine& engine, const DestinationRect& dest, int32_t angle, flo
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
-  const auto op = makeOp(d);
-  for (int64_t r = skipTop; r < limitBottom; ++r) {
-    int64_t X = X0 - r * sinA + skipLeft * cosA;
-    int64_t Y = Y0 + r * cosA + skipLeft * sinA;
-    Pixel* row = locks.targetView.row(dest.top + r);
-    for (int64_t c = skipLeft; c < limitRight; ++c, X += cosA, Y += sinA) {
-      int64_t sx = X / 360 - ox, sy = Y / 360 - oy;
-      if (kZoom) {
-        sx = plat::TruncToInt32(static_cast<double>(sx) * inverseZoom);
-        sy = plat::TruncToInt32(static_cast<double>(sy) * inverseZoom);
+  WithChannels<Pixel>(d, [&](const auto& ch) {
+    const auto op = makeOp(d, ch);
+    for (int64_t r = skipTop; r < limitBottom; ++r) {
+      int64_t X = X0 - r * sinA + skipLeft * cosA;
+      int64_t Y = Y0 + r * cosA + skipLeft * sinA;
+      Pixel* row = locks.targetView.row(dest.top + r);
+      for (int64_t c = skipLeft; c < limitRight; ++c, X += cosA, Y += sinA) {
+        int64_t sx = X / 360 - ox, sy = Y / 360 - oy;
+        if (kZoom) {
+          sx = plat::TruncToInt32(static_cast<double>(sx) * inverseZoom);
+          sy = plat::TruncToInt32(static_cast<double>(sy) * inverseZoom);
+        }
+        if (sx < sxBegin || sx >= sxEnd || sy < syBegin || sy >= syEnd) continue;
+        const uint32_t s = locks.sourceView.row(src.top + sy)[src.left + sx];
+        Pixel& out = row[dest.left + c];
+        if (s != 0) out = static_cast<Pixel>(op(s, out));
       }
-      if (sx < sxBegin || sx >= sxEnd || sy < syBegin || sy >= syEnd) continue;
-      const uint32_t s = locks.sourceView.row(src.top + sy)[src.left + sx];
-      Pixel& out = row[dest.left + c];
-      if (s != 0) out = static_cast<Pixel>(op(s, out));
     }
-  }
+  });
   return 1;
 }
 
-// Factories of the pixel operations from the drawing state.
+// Factories of the pixel operations from the drawing state and the channel layout.
 auto MakeCopy() {
-  return [](const DrawState&) { return Copy{}; };
+  return [](const DrawState&, const auto&) { return Copy{}; };
 }
 template <class Pixel>
 auto MakeHalf() {
-  return [](const DrawState& d) {
+  return [](const DrawState& d, const auto&) {
     return HalfMix{sizeof(Pixel) == 2 ? d.halfColorMask16 : d.halfColorMask32};
   };
 }
 auto MakeAdd() {
-  return [](const DrawState& d) { return AddMix{Channels(d)}; };
+  return [](const DrawState&, const auto& ch) { return AddMix<std::decay_t<decltype(ch)>>{ch}; };
 }
 auto MakeAlpha(float alpha) {
-  return [alpha](const DrawState& d) { return AlphaMix(Channels(d), alpha); };
+  return [alpha](const DrawState&, const auto& ch) {
+    return AlphaMix<std::decay_t<decltype(ch)>>(ch, alpha);
+  };
 }
 auto MakeWeighted(float factor) {
-  return [factor](const DrawState& d) { return WeightedAdd(Channels(d), factor); };
+  return [factor](const DrawState&, const auto& ch) {
+    return WeightedAdd<std::decay_t<decltype(ch)>>(ch, factor);
+  };
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_P(EffectBlitters, AdditiveMixSaturatesEachChannel) {
   EXPECT_EQ(screen().pixelAt(0, 0), Pack(GetParam() ? 40 : 31, 7, maxOf(2)));
 }
 
-// Straight alpha and weighted additive mixes of every pair of channel values, each
+// Straight additive, alpha and weighted additive mixes of every pair of channel values, each
 // channel against its own maximum, compared with the defining formulas.
 class PairGrid : public EffectBlitters {
  protected:
@@ -182,6 +182,11 @@ class PairGrid : public EffectBlitters {
 
 uint32_t Clamped(int32_t v, uint32_t max) {
   return std::min(static_cast<uint32_t>(v), max);
+}
+
+TEST_P(PairGrid, AdditiveMixSaturatesEveryPair) {
+  Run([&] { return b().add(e, 0, row_, kSource, 0, 0, kScreen, 1); },
+      [](uint32_t dv, uint32_t sv, uint32_t max) { return std::min(dv + sv, max); }, "add");
 }
 
 TEST_P(PairGrid, AlphaMixMatchesItsFormulaForEveryPair) {
