@@ -25,7 +25,9 @@ void ClearObject(Engine& engine, int index) {
   rec.surface->fill(&r, 0);
 }
 
-void FillBackBuffer(Engine& engine) { Fill(engine, nullptr, engine.draw.fillColor); }
+void FillBackBuffer(Engine& engine) {
+  Fill(engine, nullptr, engine.draw.fillColor);
+}
 
 void FillRect(Engine& engine, int left, int top, int right, int bottom, uint16_t pixel) {
   plat::Rect r{left, top, right, bottom};
@@ -54,6 +56,7 @@ void RestoreAll(Engine& engine) {
   if (!d.directDraw) return;
   d.directDraw->restorePrimary();
   if (d.backBufferStore && d.backBufferStore->lost()) d.backBufferStore->restore();
+  // No Z buffer and no flats exist without a 3-D device: nothing of theirs to rebuild.
   for (int i = 0; i < kFirstObjectSurface; ++i) {
     SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
     if (r.surface && r.surface->lost()) r.surface->restore();
