@@ -1,5 +1,6 @@
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
@@ -144,6 +145,8 @@ Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
 
 SurfaceResult Surface::restore() {
   if (locked_ || dcOut_) return SurfaceResult::Busy;
+  // A lost surface's memory is gone: it comes back blank.
+  if (lost()) std::fill(pixels_.begin(), pixels_.end(), 0);
   epoch_ = *lossEpoch_;
   return SurfaceResult::Ok;
 }

@@ -66,6 +66,7 @@ class Surface {
   Rect bounds() const { return Rect{0, 0, width_, height_}; }
 
   bool lost() const { return *lossEpoch_ != epoch_; }
+  // Makes a lost surface usable again, its pixels all 0.
   SurfaceResult restore();
 
   // Lock and device-context access exclude each other; neither blocks.
