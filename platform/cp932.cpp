@@ -45,11 +45,7 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
-  return Convert(cp932, "UTF-8", "CP932");
-}
-std::string Utf8ToCp932(std::string_view utf8) {
-  return Convert(utf8, "CP932", "UTF-8");
-}
+std::string Cp932ToUtf8(std::string_view cp932) { return Convert(cp932, "UTF-8", "CP932"); }
+std::string Utf8ToCp932(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8"); }
 
 }  // namespace plat

@@ -121,9 +121,7 @@ uint32_t HeadlessHost::timeMs() {
   return static_cast<uint32_t>(thirds_ / 3);
 }
 
-void HeadlessHost::sleepMs(uint32_t ms) {
-  advance(uint64_t{ms} * 3);
-}
+void HeadlessHost::sleepMs(uint32_t ms) { advance(uint64_t{ms} * 3); }
 void HeadlessHost::yieldSlice() {}
 
 void HeadlessHost::pumpEvents() {
@@ -249,9 +247,7 @@ void HeadlessHost::setWindowTitle(std::string_view cp932Title) {
   logLine("title\t" + LogField(Cp932ToUtf8(cp932Title)));
 }
 
-void HeadlessHost::destroyWindow() {
-  windowExists_ = false;
-}
+void HeadlessHost::destroyWindow() { windowExists_ = false; }
 void HeadlessHost::minimizeWindow() {}
 
 bool HeadlessHost::acceptsDisplayMode(int width, int height, int depth, int) {
@@ -304,18 +300,16 @@ BoxAnswer HeadlessHost::messageBox(bool owned, BoxIcon icon, BoxButtons buttons,
                      : config_.answerYes       ? BoxAnswer::Yes
                                                : BoxAnswer::No;
   static const char* kAnswers[] = {"ok", "yes", "no"};
-  logLine(std::string("messagebox\t") + (icon == BoxIcon::Warning ? "warning" : "question") + "\t" +
-          (buttons == BoxButtons::Ok ? "ok" : "yesno") + "\t" + (owned ? "owner" : "noowner") +
-          "\t" + LogField(Cp932ToUtf8(caption)) + "\t" + LogField(Cp932ToUtf8(text)) + "\t" +
-          kAnswers[static_cast<int>(answer)]);
+  logLine(std::string("messagebox\t") + (icon == BoxIcon::Warning ? "warning" : "question") +
+          "\t" + (buttons == BoxButtons::Ok ? "ok" : "yesno") + "\t" +
+          (owned ? "owner" : "noowner") + "\t" + LogField(Cp932ToUtf8(caption)) + "\t" +
+          LogField(Cp932ToUtf8(text)) + "\t" + kAnswers[static_cast<int>(answer)]);
   return answer;
 }
 
 void HeadlessHost::confineCursor(const Rect* rect) {
-  if (rect)
-    confinement_ = *rect;
-  else
-    confinement_.reset();
+  if (rect) confinement_ = *rect;
+  else confinement_.reset();
 }
 
 bool HeadlessHost::relaunch(std::string_view commandLine) {

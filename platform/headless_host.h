@@ -11,13 +11,13 @@
 namespace plat {
 
 struct HeadlessConfig {
-  std::string capturePath;         // ORVEL_CAPTURE: a directory for NNNNNN.png frames
-  std::string inputPath;           // ORVEL_INPUT: the input script
-  bool answerYes = false;          // ORVEL_ANSWER
-  std::string logPath;             // ORVEL_LOG
-  DisplayMode desktop;             // ORVEL_DESKTOP
+  std::string capturePath;  // ORVEL_CAPTURE: a directory for NNNNNN.png frames
+  std::string inputPath;    // ORVEL_INPUT: the input script
+  bool answerYes = false;   // ORVEL_ANSWER
+  std::string logPath;      // ORVEL_LOG
+  DisplayMode desktop;      // ORVEL_DESKTOP
   std::vector<DisplayMode> modes;  // ORVEL_MODES; empty accepts every mode
-  std::string inputScript;         // the script's text itself, for in-process tests
+  std::string inputScript;  // the script's text itself, for in-process tests
 };
 
 // "WxHxD"; false leaves mode untouched.

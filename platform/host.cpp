@@ -17,20 +17,15 @@ bool Host::peekMessage(Message& out, bool pump) {
   return true;
 }
 
-void Host::recordExit(int code) {
-  logLine("exit\t" + std::to_string(code));
-}
+void Host::recordExit(int code) { logLine("exit\t" + std::to_string(code)); }
 
 std::string LogField(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else
-      out += c;
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else out += c;
   }
   return out;
 }

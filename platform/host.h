@@ -35,10 +35,10 @@ enum class WindowKind : uint8_t { FullScreen, Window, Borderless };
 
 struct WindowSpec {
   WindowKind kind = WindowKind::Window;
-  int x = 0, y = 0;                       // outer position, screen coordinates
-  int width = 0, height = 0;              // outer size
-  int clientWidth = 0, clientHeight = 0;  // the client area inside the frame
-  std::string title;                      // code page 932
+  int x = 0, y = 0;                      // outer position, screen coordinates
+  int width = 0, height = 0;             // outer size
+  int clientWidth = 0, clientHeight = 0; // the client area inside the frame
+  std::string title;                     // code page 932
 };
 
 enum class BoxIcon : uint8_t { Warning, Question };

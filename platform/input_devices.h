@@ -20,16 +20,8 @@ struct BufferedInput {
 // Offsets of the mouse and joystick data formats.
 enum MouseOffset : uint32_t { MouseX = 0, MouseY = 4, MouseWheel = 8, MouseButton0 = 12 };
 enum JoyOffset : uint32_t {
-  JoyX = 0,
-  JoyY = 4,
-  JoyZ = 8,
-  JoyRx = 12,
-  JoyRy = 16,
-  JoyRz = 20,
-  JoySlider0 = 24,
-  JoySlider1 = 28,
-  JoyPov0 = 32,
-  JoyButton0 = 0x30,
+  JoyX = 0, JoyY = 4, JoyZ = 8, JoyRx = 12, JoyRy = 16, JoyRz = 20,
+  JoySlider0 = 24, JoySlider1 = 28, JoyPov0 = 32, JoyButton0 = 0x30,
 };
 
 class BufferedDevice {

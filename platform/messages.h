@@ -6,27 +6,27 @@ namespace plat {
 
 enum class MsgType : uint8_t {
   Destroy,
-  Move,  // lParam: client origin, x in the low 16 bits, y in the high 16 bits
-  Size,  // wParam: SizeKind; lParam: client width low, height high
+  Move,          // lParam: client origin, x in the low 16 bits, y in the high 16 bits
+  Size,          // wParam: SizeKind; lParam: client width low, height high
   Paint,
   Close,
-  ActivateApp,  // wParam: 1 activated, 0 deactivated
+  ActivateApp,   // wParam: 1 activated, 0 deactivated
   SetCursor,
-  KeyDown,  // wParam: virtual key; lParam bit 29: Alt held
+  KeyDown,       // wParam: virtual key; lParam bit 29: Alt held
   KeyUp,
-  SysKeyDown,  // a key pressed with Alt held, or F10 / Alt itself
+  SysKeyDown,    // a key pressed with Alt held, or F10 / Alt itself
   SysKeyUp,
-  SysCommand,  // wParam: SysCommand value
-  MouseMove,   // lParam: client position, x low 16 bits, y high 16 bits
+  SysCommand,    // wParam: SysCommand value
+  MouseMove,     // lParam: client position, x low 16 bits, y high 16 bits
   LButtonDown,
   LButtonUp,
   LButtonDblClk,
   RButtonDown,
   RButtonUp,
   RButtonDblClk,
-  MciNotify,   // wParam: MciNotify code; lParam: device id
-  MediaEvent,  // the media players' event message (application message + 1)
-  Quit,        // ends the message loop; wParam: exit code
+  MciNotify,     // wParam: MciNotify code; lParam: device id
+  MediaEvent,    // the media players' event message (application message + 1)
+  Quit,          // ends the message loop; wParam: exit code
 };
 
 enum SizeKind : uint32_t {

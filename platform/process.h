@@ -8,9 +8,9 @@
 namespace plat {
 
 struct ProcessInfo {
-  std::string arguments;         // the arguments joined by blanks
-  std::string fullCommandLine;   // "program path" + blank + arguments
-  std::string programDirectory;  // with a trailing '/'
+  std::string arguments;    // the arguments joined by blanks
+  std::string fullCommandLine;  // "program path" + blank + arguments
+  std::string programDirectory; // with a trailing '/'
 };
 
 // From main's arguments; baseDirOverride (ORVEL_BASEDIR) replaces the program directory

@@ -22,57 +22,31 @@ int VirtualKeyOfScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
     return VkNumpad0 + 1 + (sc - SDL_SCANCODE_KP_1);
   switch (sc) {
-    case SDL_SCANCODE_KP_0:
-      return VkNumpad0;
-    case SDL_SCANCODE_ESCAPE:
-      return VkEscape;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return VkReturn;
-    case SDL_SCANCODE_SPACE:
-      return VkSpace;
-    case SDL_SCANCODE_TAB:
-      return VkTab;
-    case SDL_SCANCODE_BACKSPACE:
-      return VkBack;
-    case SDL_SCANCODE_LSHIFT:
-      return VkLShift;
-    case SDL_SCANCODE_RSHIFT:
-      return VkRShift;
-    case SDL_SCANCODE_LCTRL:
-      return VkLControl;
-    case SDL_SCANCODE_RCTRL:
-      return VkRControl;
-    case SDL_SCANCODE_LALT:
-      return VkLMenu;
-    case SDL_SCANCODE_RALT:
-      return VkRMenu;
-    case SDL_SCANCODE_UP:
-      return VkUp;
-    case SDL_SCANCODE_DOWN:
-      return VkDown;
-    case SDL_SCANCODE_LEFT:
-      return VkLeft;
-    case SDL_SCANCODE_RIGHT:
-      return VkRight;
-    case SDL_SCANCODE_INSERT:
-      return VkInsert;
-    case SDL_SCANCODE_DELETE:
-      return VkDelete;
-    case SDL_SCANCODE_HOME:
-      return VkHome;
-    case SDL_SCANCODE_END:
-      return VkEnd;
-    case SDL_SCANCODE_PAGEUP:
-      return VkPrior;
-    case SDL_SCANCODE_PAGEDOWN:
-      return VkNext;
-    case SDL_SCANCODE_PAUSE:
-      return VkPause;
-    case SDL_SCANCODE_CAPSLOCK:
-      return VkCapital;
-    default:
-      return 0;
+    case SDL_SCANCODE_KP_0: return VkNumpad0;
+    case SDL_SCANCODE_ESCAPE: return VkEscape;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return VkReturn;
+    case SDL_SCANCODE_SPACE: return VkSpace;
+    case SDL_SCANCODE_TAB: return VkTab;
+    case SDL_SCANCODE_BACKSPACE: return VkBack;
+    case SDL_SCANCODE_LSHIFT: return VkLShift;
+    case SDL_SCANCODE_RSHIFT: return VkRShift;
+    case SDL_SCANCODE_LCTRL: return VkLControl;
+    case SDL_SCANCODE_RCTRL: return VkRControl;
+    case SDL_SCANCODE_LALT: return VkLMenu;
+    case SDL_SCANCODE_RALT: return VkRMenu;
+    case SDL_SCANCODE_UP: return VkUp;
+    case SDL_SCANCODE_DOWN: return VkDown;
+    case SDL_SCANCODE_LEFT: return VkLeft;
+    case SDL_SCANCODE_RIGHT: return VkRight;
+    case SDL_SCANCODE_INSERT: return VkInsert;
+    case SDL_SCANCODE_DELETE: return VkDelete;
+    case SDL_SCANCODE_HOME: return VkHome;
+    case SDL_SCANCODE_END: return VkEnd;
+    case SDL_SCANCODE_PAGEUP: return VkPrior;
+    case SDL_SCANCODE_PAGEDOWN: return VkNext;
+    case SDL_SCANCODE_PAUSE: return VkPause;
+    case SDL_SCANCODE_CAPSLOCK: return VkCapital;
+    default: return 0;
   }
 }
 
@@ -86,24 +60,15 @@ int GenericKey(int vk) {
 // Hat bits to hundredths of a degree clockwise from up; -1 centred.
 int32_t PovOfHat(uint8_t hat) {
   switch (hat) {
-    case SDL_HAT_UP:
-      return 0;
-    case SDL_HAT_RIGHTUP:
-      return 4500;
-    case SDL_HAT_RIGHT:
-      return 9000;
-    case SDL_HAT_RIGHTDOWN:
-      return 13500;
-    case SDL_HAT_DOWN:
-      return 18000;
-    case SDL_HAT_LEFTDOWN:
-      return 22500;
-    case SDL_HAT_LEFT:
-      return 27000;
-    case SDL_HAT_LEFTUP:
-      return 31500;
-    default:
-      return -1;
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return -1;
   }
 }
 
@@ -127,7 +92,8 @@ SdlHost::~SdlHost() {
 
 void SdlHost::openJoysticks() {
   int n = SDL_NumJoysticks();
-  for (int i = 0; i < n && static_cast<int>(joysticks_.size()) < InputDevices::kMaxJoysticks; ++i) {
+  for (int i = 0; i < n && static_cast<int>(joysticks_.size()) < InputDevices::kMaxJoysticks;
+       ++i) {
     if (SDL_Joystick* j = SDL_JoystickOpen(i)) {
       joysticks_.push_back(j);
       joystickIds_.push_back(SDL_JoystickInstanceID(j));
@@ -136,15 +102,9 @@ void SdlHost::openJoysticks() {
   input_.joysticks.resize(joysticks_.size());
 }
 
-uint32_t SdlHost::timeMs() {
-  return SDL_GetTicks();
-}
-void SdlHost::sleepMs(uint32_t ms) {
-  SDL_Delay(ms);
-}
-void SdlHost::yieldSlice() {
-  SDL_Delay(0);
-}
+uint32_t SdlHost::timeMs() { return SDL_GetTicks(); }
+void SdlHost::sleepMs(uint32_t ms) { SDL_Delay(ms); }
+void SdlHost::yieldSlice() { SDL_Delay(0); }
 
 void SdlHost::waitMessage() {
   while (queue_.empty()) {
@@ -252,8 +212,8 @@ SdlHost::Placement SdlHost::placement() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   (void)rw;
   (void)rh;
-  p.scale =
-      std::min(static_cast<double>(ww) / virtualWidth_, static_cast<double>(wh) / virtualHeight_);
+  p.scale = std::min(static_cast<double>(ww) / virtualWidth_,
+                     static_cast<double>(wh) / virtualHeight_);
   if (!fullScreen_) p.scale = std::max(p.scale, 1e-6);
   p.offsetX = static_cast<int>((ww - virtualWidth_ * p.scale) / 2);
   p.offsetY = static_cast<int>((wh - virtualHeight_ * p.scale) / 2);
@@ -270,8 +230,8 @@ void SdlHost::present(const Surface& source, const Rect& sourceRect, const Rect&
   countPresent();
   if (!renderer_) return;
   const int w = static_cast<int>(sourceRect.width()), h = static_cast<int>(sourceRect.height());
-  const uint32_t format =
-      source.format() == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+  const uint32_t format = source.format() == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565
+                                                                 : SDL_PIXELFORMAT_RGB888;
   if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -355,9 +315,7 @@ void SdlHost::setCursorPos(Point p) {
                         static_cast<int>(pl.offsetY + (p.y - clientOrigin_.y) * pl.scale));
 }
 
-void SdlHost::showCursor(bool shown) {
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-}
+void SdlHost::showCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlHost::confineCursor(const Rect* rect) {
   if (!window_) return;
@@ -404,9 +362,7 @@ void SdlHost::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            postMessage({MsgType::Close, 0, 0});
-            break;
+          case SDL_WINDOWEVENT_CLOSE: postMessage({MsgType::Close, 0, 0}); break;
           case SDL_WINDOWEVENT_MOVED:
             if (!fullScreen_) {
               clientOrigin_ = {e.window.data1, e.window.data2};
@@ -418,19 +374,13 @@ void SdlHost::pumpEvents() {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-            postMessage({MsgType::Size, SizeRestored, PackPoint(virtualWidth_, virtualHeight_)});
+            postMessage(
+                {MsgType::Size, SizeRestored, PackPoint(virtualWidth_, virtualHeight_)});
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            postMessage({MsgType::ActivateApp, 1, 0});
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            postMessage({MsgType::ActivateApp, 0, 0});
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            postMessage({MsgType::Paint, 0, 0});
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: postMessage({MsgType::ActivateApp, 1, 0}); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: postMessage({MsgType::ActivateApp, 0, 0}); break;
+          case SDL_WINDOWEVENT_EXPOSED: postMessage({MsgType::Paint, 0, 0}); break;
+          default: break;
         }
         break;
       case SDL_KEYDOWN:
@@ -442,11 +392,11 @@ void SdlHost::pumpEvents() {
         Point v = toVirtualClient(e.motion.x, e.motion.y);
         postMessage({MsgType::MouseMove, 0, PackPoint(v.x, v.y)});
         if (e.motion.xrel)
-          input_.mouse.push(
-              {MouseX, static_cast<uint32_t>(e.motion.xrel), now, input_.nextSequence++});
+          input_.mouse.push({MouseX, static_cast<uint32_t>(e.motion.xrel), now,
+                             input_.nextSequence++});
         if (e.motion.yrel)
-          input_.mouse.push(
-              {MouseY, static_cast<uint32_t>(e.motion.yrel), now, input_.nextSequence++});
+          input_.mouse.push({MouseY, static_cast<uint32_t>(e.motion.yrel), now,
+                             input_.nextSequence++});
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -457,23 +407,24 @@ void SdlHost::pumpEvents() {
         Point v = toVirtualClient(e.button.x, e.button.y);
         keys_.set(right ? VkRButton : VkLButton, down);
         MsgType type = !down ? (right ? MsgType::RButtonUp : MsgType::LButtonUp)
-                       : e.button.clicks == 2
-                           ? (right ? MsgType::RButtonDblClk : MsgType::LButtonDblClk)
-                           : (right ? MsgType::RButtonDown : MsgType::LButtonDown);
+                       : e.button.clicks == 2 ? (right ? MsgType::RButtonDblClk
+                                                       : MsgType::LButtonDblClk)
+                                              : (right ? MsgType::RButtonDown
+                                                       : MsgType::LButtonDown);
         postMessage({type, 0, PackPoint(v.x, v.y)});
         input_.mouse.push(
             {MouseButton0 + (right ? 1u : 0u), down ? 0x80u : 0u, now, input_.nextSequence++});
         break;
       }
       case SDL_MOUSEWHEEL:
-        input_.mouse.push(
-            {MouseWheel, static_cast<uint32_t>(e.wheel.y * 120), now, input_.nextSequence++});
+        input_.mouse.push({MouseWheel, static_cast<uint32_t>(e.wheel.y * 120), now,
+                           input_.nextSequence++});
         break;
       case SDL_JOYAXISMOTION:
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
       case SDL_JOYHATMOTION: {
-        const int32_t id = e.type == SDL_JOYAXISMOTION  ? e.jaxis.which
+        const int32_t id = e.type == SDL_JOYAXISMOTION ? e.jaxis.which
                            : e.type == SDL_JOYHATMOTION ? e.jhat.which
                                                         : e.jbutton.which;
         auto it = std::find(joystickIds_.begin(), joystickIds_.end(), id);
@@ -491,8 +442,8 @@ void SdlHost::pumpEvents() {
                            now, input_.nextSequence++});
         } else {
           if (e.jbutton.button >= 32) break;
-          joy.device.push({JoyButton0 + e.jbutton.button, e.type == SDL_JOYBUTTONDOWN ? 0x80u : 0u,
-                           now, input_.nextSequence++});
+          joy.device.push({JoyButton0 + e.jbutton.button,
+                           e.type == SDL_JOYBUTTONDOWN ? 0x80u : 0u, now, input_.nextSequence++});
         }
         break;
       }

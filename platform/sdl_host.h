@@ -67,9 +67,9 @@ class SdlHost : public Host {
   int textureWidth_ = 0, textureHeight_ = 0;
   uint32_t textureFormat_ = 0;
   bool fullScreen_ = false;
-  Point clientOrigin_;                        // virtual screen position of the client area
+  Point clientOrigin_;           // virtual screen position of the client area
   int virtualWidth_ = 0, virtualHeight_ = 0;  // the client size the engine believes in
-  uint64_t vblankOrigin_ = 0;  // performance-counter time of the first vertical blank
+  uint64_t vblankOrigin_ = 0;    // performance-counter time of the first vertical blank
   std::vector<_SDL_Joystick*> joysticks_;
   std::vector<int32_t> joystickIds_;
 };
