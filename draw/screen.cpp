@@ -86,8 +86,7 @@ void ReadPixelFormat(DrawState& d, const plat::FormatMasks& m) {
   d.halfColorMask16 = ((d.redMax >> 1) << d.redShift) | ((d.greenMax >> 1) << d.greenShift) |
                       ((d.blueMax >> 1) << d.blueShift);
   d.halfColorMask32 = d.halfColorMask16 | (d.halfColorMask16 << 16);
-  d.fillColor =
-      (d.redMax << d.redShift) | (d.greenMax << d.greenShift) | (d.blueMax << d.blueShift);
+  d.fillColor = (d.redMax << d.redShift) | (d.greenMax << d.greenShift) | (d.blueMax << d.blueShift);
 }
 
 void BuildSineTable360(DrawState& d) {
@@ -169,7 +168,8 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
 
   // 15. Presentation rectangles.
   d.presentSrcRect = {0, 0, width, height};
-  d.presentDestRect = {a.windowX, a.windowY, a.windowX + a.clientWidth, a.windowY + a.clientHeight};
+  d.presentDestRect = {a.windowX, a.windowY, a.windowX + a.clientWidth,
+                       a.windowY + a.clientHeight};
 
   // 16. The other device layers; their results do not change ours.
   el4D::Init(engine);
