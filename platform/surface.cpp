@@ -96,6 +96,16 @@ struct Rows {
   size_t pitch;
 };
 
+// One row of a keyed copy: source pixels equal to the key leave the destination alone.
+template <class T>
+void KeyedRow(typename Px<T>::type* __restrict d, const typename Px<T>::type* __restrict s,
+              int width, T key) {
+  for (int x = 0; x < width; ++x) {
+    const T v = s[x];
+    d[x] = v == key ? d[x] : v;
+  }
+}
+
 template <class T>
 void CopyRect(uint8_t* dst, size_t dstPitch, Rows src, int width, int height,
               std::optional<uint32_t> key) {
@@ -107,14 +117,9 @@ void CopyRect(uint8_t* dst, size_t dstPitch, Rows src, int width, int height,
     return;
   }
   const T k = static_cast<T>(*key);
-  for (int y = 0; y < height; ++y) {
-    P* __restrict d = reinterpret_cast<P*>(dst + y * dstPitch);
-    const P* __restrict s = reinterpret_cast<const P*>(src.first + y * src.pitch);
-    for (int x = 0; x < width; ++x) {
-      const T v = s[x];
-      d[x] = v == k ? d[x] : v;
-    }
-  }
+  for (int y = 0; y < height; ++y)
+    KeyedRow<T>(reinterpret_cast<P*>(dst + y * dstPitch),
+                reinterpret_cast<const P*>(src.first + y * src.pitch), width, k);
 }
 
 template <class T>
