@@ -38,8 +38,8 @@ struct EventTableState {
 
   uint32_t passTime = 0, previousPassTime = 0;
 
-  // The function-list runner: lines left in the current top-level run, and the depth
-  // of lists called from lists.
+  // The function-list runner: lines left in the outermost run, and the runs in
+  // progress (1 while a list runs, +1 for each list it calls).
   int32_t listLinesLeft = 0;
   int32_t listDepth = 0;
 

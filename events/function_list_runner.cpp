@@ -7,10 +7,15 @@ namespace orvel {
 void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   EventTableState& t = engine.events;
   const auto& functions = engine.functions.eventFunctionTable;
-  if (t.listDepth == 0) t.listLinesLeft = kListLineBudget;
   const size_t self = static_cast<size_t>(caller), list = static_cast<size_t>(listEvent);
   if (caller < 0 || listEvent < 0 || self >= t.eventTable.size() || list >= t.eventTable.size())
     return;
+  // listDepth counts the runs in progress; the outermost one sets the budget.
+  struct RunDepth {
+    int32_t& depth;
+    ~RunDepth() { --depth; }
+  } depth{t.listDepth};
+  if (depth.depth++ == 0) t.listLinesLeft = kListLineBudget;
   t.eventTable[self].set(fld::programCounter, 0);
   int64_t line = 0;
   while (line >= 0 && line < fld::kFunctionLines && t.listLinesLeft > 0) {
@@ -31,13 +36,11 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
 
 void CallListInside(Engine& engine, int32_t caller, int32_t listEvent) {
   EventTableState& t = engine.events;
-  if (t.listDepth >= kMaxListNesting || !EventHasKind(t, listEvent, FunctionListEvent)) return;
+  if (t.listDepth > kMaxListNesting || !EventHasKind(t, listEvent, FunctionListEvent)) return;
   Event* self = EventAt(t, caller);
   if (!self) return;
   const int32_t saved = self->get(fld::programCounter);
-  ++t.listDepth;
   RunListLines(engine, caller, listEvent);
-  --t.listDepth;
   if (Event* e = EventAt(t, caller)) e->set(fld::programCounter, saved);
 }
 
