@@ -116,11 +116,12 @@ void AimAtEvent(Engine& engine, int32_t event, int32_t target, int32_t targetVar
   WriteVariable(engine, *e, resultVariable, angle);
 }
 
-void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable,
-                 int32_t speed, int32_t speedVariable) {
+void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable, int32_t speed,
+                 int32_t speedVariable) {
   Event* e = EventAt(engine.events, event);
   if (!e) return;
-  int32_t a = angleVariable != 0 ? plat::TruncToInt32(ReadVariable(engine, *e, angleVariable)) : angle;
+  int32_t a =
+      angleVariable != 0 ? plat::TruncToInt32(ReadVariable(engine, *e, angleVariable)) : angle;
   a &= engine.sceneFile.angleMask;
   const double s = speedVariable != 0 ? ReadVariable(engine, *e, speedVariable) : speed * 0.01;
   e->set(fld::cXnpos, static_cast<float>(e->get(fld::cXnpos) + s * SinOfAngle(engine, a)));

@@ -57,7 +57,7 @@ double SinOfAngle(const Engine& engine, int32_t a);
 double NegCosOfAngle(const Engine& engine, int32_t a);
 void AimAtEvent(Engine& engine, int32_t event, int32_t target, int32_t targetVariable,
                 int32_t resultVariable);
-void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable,
-                 int32_t speed, int32_t speedVariable);
+void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable, int32_t speed,
+                 int32_t speedVariable);
 
 }  // namespace orvel

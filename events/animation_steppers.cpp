@@ -80,8 +80,12 @@ void SetSourceRows(Event& e, int32_t frame) {
   e.set(fld::dDrawY2, static_cast<int32_t>(y1 + h));
 }
 
-int StepAnimationForward(Engine& engine, Event& e) { return Step(engine, e, StepRule::Forward); }
-int StepAnimationBackward(Engine& engine, Event& e) { return Step(engine, e, StepRule::Backward); }
+int StepAnimationForward(Engine& engine, Event& e) {
+  return Step(engine, e, StepRule::Forward);
+}
+int StepAnimationBackward(Engine& engine, Event& e) {
+  return Step(engine, e, StepRule::Backward);
+}
 int StepAnimationForwardOnce(Engine& engine, Event& e) {
   return Step(engine, e, StepRule::ForwardOnce);
 }

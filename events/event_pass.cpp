@@ -10,7 +10,16 @@ namespace {
 constexpr uint32_t kLateWithVsyncMs = 18;
 constexpr uint32_t kLateWithoutVsyncMs = 32;
 
-bool IsLive(const Event& e) { return e.get(fld::state) > kLiveStateAbove; }
+// The records are large and touched in scattered places: fetch a coming one ahead.
+void Prefetch(const EventTableState& t, int64_t i) {
+  if (i >= static_cast<int64_t>(t.eventTable.size())) return;
+  const uint8_t* p = t.eventTable[static_cast<size_t>(i)].bytes.data();
+  for (size_t at = 0; at < kEventSize; at += 64) __builtin_prefetch(p + at);
+}
+
+bool IsLive(const Event& e) {
+  return e.get(fld::state) > kLiveStateAbove;
+}
 
 // Runs event i's frame function; the walk goes on from currentEvent.
 int32_t RunFrameFunction(Engine& engine, int32_t i) {
@@ -23,7 +32,9 @@ int32_t RunFrameFunction(Engine& engine, int32_t i) {
 }
 
 // A negative position is lowered by 0.999 so that truncation lands on the pixel below.
-float DrawPosition(float p) { return p < 0 ? static_cast<float>(p - 0.999) : p; }
+float DrawPosition(float p) {
+  return p < 0 ? static_cast<float>(p - 0.999) : p;
+}
 
 void DrawIfLoose(Engine& engine, int32_t i) {
   EventTableState& t = engine.events;
@@ -48,8 +59,10 @@ void AdvanceFrameTiming(Engine& engine) {
   t.previousPassTime = t.passTime;
   t.passTime = engine.host.timeMs();
   const uint32_t elapsed = t.passTime - t.previousPassTime;
-  if (elapsed > (a.vsyncEnabled ? kLateWithVsyncMs : kLateWithoutVsyncMs)) a.skipDrawing = 1;
-  else a.alternateFrame = a.alternateFrame ? 0 : 1;
+  if (elapsed > (a.vsyncEnabled ? kLateWithVsyncMs : kLateWithoutVsyncMs))
+    a.skipDrawing = 1;
+  else
+    a.alternateFrame = a.alternateFrame ? 0 : 1;
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ void RunEventPass(Engine& engine) {
 
   // 3. The main range, its count read again at every step; loose sprites drawn at once.
   for (int64_t i = 0; i >= 0 && i < std::min<int64_t>(t.mainEventCount, count()); ++i) {
+    Prefetch(t, i + 2);
     i = RunFrameFunction(engine, static_cast<int32_t>(i));
     DrawIfLoose(engine, static_cast<int32_t>(i));
     i = t.currentEvent;

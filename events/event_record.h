@@ -58,9 +58,15 @@ struct Event {
   float get(F32Field f) const {
     return std::bit_cast<float>(plat::LoadLe32(bytes.data() + f.offset));
   }
-  void set(I32Field f, int32_t v) { plat::StoreLe32(bytes.data() + f.offset, static_cast<uint32_t>(v)); }
-  void set(I16Field f, int16_t v) { plat::StoreLe16(bytes.data() + f.offset, static_cast<uint16_t>(v)); }
-  void set(F32Field f, float v) { plat::StoreLe32(bytes.data() + f.offset, std::bit_cast<uint32_t>(v)); }
+  void set(I32Field f, int32_t v) {
+    plat::StoreLe32(bytes.data() + f.offset, static_cast<uint32_t>(v));
+  }
+  void set(I16Field f, int16_t v) {
+    plat::StoreLe16(bytes.data() + f.offset, static_cast<uint16_t>(v));
+  }
+  void set(F32Field f, float v) {
+    plat::StoreLe32(bytes.data() + f.offset, std::bit_cast<uint32_t>(v));
+  }
 };
 static_assert(sizeof(Event) == kEventSize);
 
@@ -157,10 +163,18 @@ inline constexpr F32Field dYdwpos{0x400};
 
 // The numbered banks.
 constexpr int kFloatBankSize = 12, kBBankSize = 64, kIBankSize = 64, kLBankSize = 32;
-constexpr F32Field f(int k) { return {static_cast<uint16_t>(0x0ec + 4 * k)}; }
-constexpr I32Field b(int k) { return {static_cast<uint16_t>(0x14c + 4 * k)}; }
-constexpr I32Field i(int k) { return {static_cast<uint16_t>(0x24c + 4 * k)}; }
-constexpr I32Field l(int k) { return {static_cast<uint16_t>(0x34c + 4 * k)}; }
+constexpr F32Field f(int k) {
+  return {static_cast<uint16_t>(0x0ec + 4 * k)};
+}
+constexpr I32Field b(int k) {
+  return {static_cast<uint16_t>(0x14c + 4 * k)};
+}
+constexpr I32Field i(int k) {
+  return {static_cast<uint16_t>(0x24c + 4 * k)};
+}
+constexpr I32Field l(int k) {
+  return {static_cast<uint16_t>(0x34c + 4 * k)};
+}
 
 // PathEvent (kind 3).
 inline constexpr F32Field pathDefaultSpeed{0x008};
@@ -168,27 +182,41 @@ inline constexpr F32Field pathAcceleration{0x014};
 inline constexpr F32Field pathDeceleration{0x018};
 constexpr int kPathPointCount = 120;
 // PathPoint p: int16 command, argument, x, y.
-constexpr I16Field pathCommand(int p) { return {static_cast<uint16_t>(0x044 + 8 * p)}; }
-constexpr I16Field pathArgument(int p) { return {static_cast<uint16_t>(0x046 + 8 * p)}; }
-constexpr I16Field pathX(int p) { return {static_cast<uint16_t>(0x048 + 8 * p)}; }
-constexpr I16Field pathY(int p) { return {static_cast<uint16_t>(0x04a + 8 * p)}; }
+constexpr I16Field pathCommand(int p) {
+  return {static_cast<uint16_t>(0x044 + 8 * p)};
+}
+constexpr I16Field pathArgument(int p) {
+  return {static_cast<uint16_t>(0x046 + 8 * p)};
+}
+constexpr I16Field pathX(int p) {
+  return {static_cast<uint16_t>(0x048 + 8 * p)};
+}
+constexpr I16Field pathY(int p) {
+  return {static_cast<uint16_t>(0x04a + 8 * p)};
+}
 
 // FunctionListEvent (kind 10): 50 lines of 20 bytes, an event-function number and four
 // arguments.
 constexpr int kFunctionLines = 50;
-constexpr I32Field lineFunction(int n) { return {static_cast<uint16_t>(0x004 + 20 * n)}; }
+constexpr I32Field lineFunction(int n) {
+  return {static_cast<uint16_t>(0x004 + 20 * n)};
+}
 constexpr I32Field lineArgument(int n, int a) {
   return {static_cast<uint16_t>(0x004 + 20 * n + 4 * a)};  // a = 1..4
 }
 
 // DataTableEvent (kind 4): 256 floats.
 constexpr int kDataValues = 256;
-constexpr F32Field dataValue(int k) { return {static_cast<uint16_t>(0x004 + 4 * k)}; }
+constexpr F32Field dataValue(int k) {
+  return {static_cast<uint16_t>(0x004 + 4 * k)};
+}
 
 // Animation table: the body of the event named by animTableEvent; entry k is the last
 // frame of animation k.
 constexpr int kAnimationEntries = 252;
-constexpr I32Field animationEntry(int k) { return {static_cast<uint16_t>(0x014 + 4 * k)}; }
+constexpr I32Field animationEntry(int k) {
+  return {static_cast<uint16_t>(0x014 + 4 * k)};
+}
 }  // namespace fld
 
 static_assert(fld::pathY(fld::kPathPointCount - 1).offset + 2 <= fld::kind.offset);

@@ -14,17 +14,18 @@ void AllocateEventTable(EventTableState& t, int32_t count) {
 void ResetSpareEvent(EventTableState& t) {
   if (t.eventTable.empty()) return;
   Event& e = t.eventTable.back();
-  for (I32Field f : {fld::dAngle, fld::lastAnim, fld::cAnimSp, fld::dBlend, fld::frameWidth,
-                     fld::frameHeight, fld::dBMPID, fld::framesPerRow, fld::dDrawFn, fld::waveSign,
-                     fld::layerNext, fld::dFallSp, fld::dDwType, fld::dLayer, fld::centreOffsetX,
-                     fld::centreOffsetY, fld::dGapSz, fld::animTableEvent, fld::cAnmCnt,
-                     fld::dWaveMd, fld::dWaveSz, fld::dWaveSp, fld::dWaveWt, fld::dDrawX1,
-                     fld::initRectLeft, fld::dDrawX2, fld::initRectRight, fld::initZ,
-                     fld::cDataCp, fld::moveType})
+  for (I32Field f : {fld::dAngle,       fld::lastAnim,       fld::cAnimSp,       fld::dBlend,
+                     fld::frameWidth,   fld::frameHeight,    fld::dBMPID,        fld::framesPerRow,
+                     fld::dDrawFn,      fld::waveSign,       fld::layerNext,     fld::dFallSp,
+                     fld::dDwType,      fld::dLayer,         fld::centreOffsetX, fld::centreOffsetY,
+                     fld::dGapSz,       fld::animTableEvent, fld::cAnmCnt,       fld::dWaveMd,
+                     fld::dWaveSz,      fld::dWaveSp,        fld::dWaveWt,       fld::dDrawX1,
+                     fld::initRectLeft, fld::dDrawX2,        fld::initRectRight, fld::initZ,
+                     fld::cDataCp,      fld::moveType})
     e.set(f, 0);
-  for (F32Field f : {fld::effectPhase, fld::scrollOffsetX, fld::scrollOffsetY, fld::dSXsiz,
-                     fld::dSYsiz, fld::dXdwpos, fld::dYdwpos, fld::cZadd, fld::cZnpos, fld::dZoom,
-                     fld::cZpos})
+  for (F32Field f :
+       {fld::effectPhase, fld::scrollOffsetX, fld::scrollOffsetY, fld::dSXsiz, fld::dSYsiz,
+        fld::dXdwpos, fld::dYdwpos, fld::cZadd, fld::cZnpos, fld::dZoom, fld::cZpos})
     e.set(f, 0.0f);
   e.set(fld::cNowAnm, int16_t{0});
   e.set(fld::cNowFrm, int16_t{0});

@@ -9,7 +9,9 @@
 namespace orvel {
 namespace {
 
-bool IsActive(const Event& e) { return e.get(fld::state) == EventActive; }
+bool IsActive(const Event& e) {
+  return e.get(fld::state) == EventActive;
+}
 
 void CountFrame(Event& e) {
   e.set(fld::cScrCnt, static_cast<int32_t>(int64_t{e.get(fld::cScrCnt)} + 1));
@@ -82,8 +84,12 @@ void PathMotion(Engine& engine, int32_t i) {
   CountFrame(*e);
 }
 
-void ScriptedMotion(Engine& engine, int32_t i) { RunScripted(engine, i, true); }
-void RunFunctionList(Engine& engine, int32_t i) { RunScripted(engine, i, false); }
+void ScriptedMotion(Engine& engine, int32_t i) {
+  RunScripted(engine, i, true);
+}
+void RunFunctionList(Engine& engine, int32_t i) {
+  RunScripted(engine, i, false);
+}
 
 void MouseMotion(Engine& engine, int32_t i) {
   Event* e = EventAt(engine.events, i);
@@ -107,8 +113,12 @@ void MouseMotion(Engine& engine, int32_t i) {
   }
 }
 
-void AnimateOnceMotion(Engine& engine, int32_t i) { RunAnimated(engine, i, true); }
-void AnimateLoopMotion(Engine& engine, int32_t i) { RunAnimated(engine, i, false); }
+void AnimateOnceMotion(Engine& engine, int32_t i) {
+  RunAnimated(engine, i, true);
+}
+void AnimateLoopMotion(Engine& engine, int32_t i) {
+  RunAnimated(engine, i, false);
+}
 
 void FollowParentMotion(Engine& engine, int32_t i) {
   Event* e = EventAt(engine.events, i);
@@ -116,8 +126,10 @@ void FollowParentMotion(Engine& engine, int32_t i) {
   const Event* parent = EventAt(engine.events, int64_t{i} + e->get(fld::cParent));
   if (!parent) return;
   ResetOnFirstFrame(engine, i, *e);
-  e->set(fld::cXnpos, static_cast<float>(e->get(fld::cInitX) + static_cast<double>(parent->get(fld::cXnpos))));
-  e->set(fld::cYnpos, static_cast<float>(e->get(fld::cInitY) + static_cast<double>(parent->get(fld::cYnpos))));
+  e->set(fld::cXnpos,
+         static_cast<float>(e->get(fld::cInitX) + static_cast<double>(parent->get(fld::cXnpos))));
+  e->set(fld::cYnpos,
+         static_cast<float>(e->get(fld::cInitY) + static_cast<double>(parent->get(fld::cYnpos))));
   const bool shown = IsActive(*parent) && parent->get(fld::cNowFrm) == e->get(fld::parentFrame);
   e->set(fld::state, shown ? EventActive : EventStopped);
   if (shown) CountFrame(*e);

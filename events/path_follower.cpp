@@ -9,17 +9,19 @@
 namespace orvel {
 namespace {
 
-bool IsPoint(int32_t p) { return p >= 0 && p < fld::kPathPointCount; }
+bool IsPoint(int32_t p) {
+  return p >= 0 && p < fld::kPathPointCount;
+}
 
 struct PointPosition {
   int32_t x, y;
 };
 
 PointPosition WorldPosition(const Event& follower, const Event& path, int p) {
-  const int64_t x = int64_t{follower.get(fld::cInitX)} + path.get(fld::pathX(p)) +
-                    follower.get(fld::pathOffsetX);
-  const int64_t y = int64_t{follower.get(fld::cInitY)} + path.get(fld::pathY(p)) +
-                    follower.get(fld::pathOffsetY);
+  const int64_t x =
+      int64_t{follower.get(fld::cInitX)} + path.get(fld::pathX(p)) + follower.get(fld::pathOffsetX);
+  const int64_t y =
+      int64_t{follower.get(fld::cInitY)} + path.get(fld::pathY(p)) + follower.get(fld::pathOffsetY);
   return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -28,17 +30,19 @@ int16_t KeptOffset(float position, int16_t point, int32_t initial) {
   return static_cast<int16_t>(int64_t{plat::TruncToInt32(position)} - point - initial);
 }
 
-double Hundredths(int32_t literal) { return literal * 0.01; }
+double Hundredths(int32_t literal) {
+  return literal * 0.01;
+}
 
 // Speed change of commands 2 and 3, at the point and on every frame of its segment.
 void AdjustSpeed(Event& f, const Event& path, int16_t command, int16_t arg) {
   const double speed = f.get(fld::cPtNSpd);
   if (command == PathAccelerate)
-    f.set(fld::cPtNSpd, static_cast<float>(
-                            std::min(speed + path.get(fld::pathAcceleration), Hundredths(arg))));
+    f.set(fld::cPtNSpd,
+          static_cast<float>(std::min(speed + path.get(fld::pathAcceleration), Hundredths(arg))));
   else if (command == PathDecelerate)
-    f.set(fld::cPtNSpd, static_cast<float>(
-                            std::max(speed - path.get(fld::pathDeceleration), Hundredths(arg))));
+    f.set(fld::cPtNSpd,
+          static_cast<float>(std::max(speed - path.get(fld::pathDeceleration), Hundredths(arg))));
 }
 
 // Runs the command of the point just reached; true when the step goes on this frame.
@@ -71,10 +75,10 @@ bool RunPointCommand(Engine& engine, int32_t i, Event& f, const Event& path, int
     case PathJumpKeepPosition:
       if (!IsPoint(arg)) break;
       f.set(fld::cPtNPoi, arg);
-      f.set(fld::pathOffsetX, KeptOffset(f.get(fld::cXnpos), path.get(fld::pathX(arg)),
-                                         f.get(fld::cInitX)));
-      f.set(fld::pathOffsetY, KeptOffset(f.get(fld::cYnpos), path.get(fld::pathY(arg)),
-                                         f.get(fld::cInitY)));
+      f.set(fld::pathOffsetX,
+            KeptOffset(f.get(fld::cXnpos), path.get(fld::pathX(arg)), f.get(fld::cInitX)));
+      f.set(fld::pathOffsetY,
+            KeptOffset(f.get(fld::cYnpos), path.get(fld::pathY(arg)), f.get(fld::cInitY)));
       return f.get(fld::cPtWait) == 0;
     case PathStop:
       f.set(fld::cPtNSpd, 0.0f);
@@ -99,7 +103,8 @@ bool RunPointCommand(Engine& engine, int32_t i, Event& f, const Event& path, int
 void AttachPath(EventTableState& table, Event& follower, int32_t path) {
   follower.set(fld::cPthEvt, path);
   follower.set(fld::cPtNPoi, int16_t{-1});
-  if (const Event* p = EventAt(table, path)) follower.set(fld::cPtNSpd, p->get(fld::pathDefaultSpeed));
+  if (const Event* p = EventAt(table, path))
+    follower.set(fld::cPtNSpd, p->get(fld::pathDefaultSpeed));
   follower.set(fld::cPtWait, int16_t{0});
   follower.set(fld::pathOffsetX, int16_t{0});
   follower.set(fld::pathOffsetY, int16_t{0});

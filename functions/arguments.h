@@ -12,7 +12,9 @@ namespace orvel {
 constexpr int32_t kListEnd = 50;
 
 // A literal that stands for a real value holds it times 100.
-inline double Hundredths(int32_t literal) { return literal * 0.01; }
+inline double Hundredths(int32_t literal) {
+  return literal * 0.01;
+}
 
 inline int32_t VarInt(Engine& engine, Event& e, int32_t number) {
   return plat::TruncToInt32(ReadVariable(engine, e, number));
@@ -37,9 +39,13 @@ inline void JumpToLine(Event& caller, int32_t line) {
 inline void JumpIfLine(Event& caller, int32_t line) {
   if (line != 0) JumpToLine(caller, line);
 }
-inline void EndList(Event& caller) { caller.set(fld::programCounter, kListEnd); }
+inline void EndList(Event& caller) {
+  caller.set(fld::programCounter, kListEnd);
+}
 
 // The event an argument names, 0 meaning the caller.
-inline int32_t EventOrCaller(int32_t index, int32_t caller) { return index == 0 ? caller : index; }
+inline int32_t EventOrCaller(int32_t index, int32_t caller) {
+  return index == 0 ? caller : index;
+}
 
 }  // namespace orvel

@@ -63,7 +63,8 @@ void EventReset(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32
   e->set(fld::cYpos, y);
   e->set(fld::cZnpos, z);
   e->set(fld::cZpos, z);
-  for (F32Field f : {fld::cXadd, fld::cYadd, fld::cZadd, fld::cXlsadd, fld::cYlsadd}) e->set(f, 0.0f);
+  for (F32Field f : {fld::cXadd, fld::cYadd, fld::cZadd, fld::cXlsadd, fld::cYlsadd})
+    e->set(f, 0.0f);
   if (e->get(fld::cPthEvt) != 0)
     if (const Event* path = EventAt(engine.events, e->get(fld::cPthEvt)))
       e->set(fld::cPtNSpd, path->get(fld::pathDefaultSpeed));

@@ -77,7 +77,8 @@ void InstallEventFunctions(Engine& engine) {
 void CallEventFunction(Engine& engine, int32_t function, int32_t caller, int32_t a1, int32_t a2,
                        int32_t a3, int32_t a4) {
   if (function >= 0 && function < kEventFunctionCount)
-    engine.functions.eventFunctionTable[static_cast<size_t>(function)](engine, caller, a1, a2, a3, a4);
+    engine.functions.eventFunctionTable[static_cast<size_t>(function)](engine, caller, a1, a2, a3,
+                                                                       a4);
 }
 
 }  // namespace orvel

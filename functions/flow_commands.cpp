@@ -13,12 +13,18 @@ enum class Compare { Equal, NotEqual, LessEqual, GreaterEqual, Less, Greater };
 template <typename T>
 bool Holds(Compare c, T left, T right) {
   switch (c) {
-    case Compare::Equal: return left == right;
-    case Compare::NotEqual: return left != right;
-    case Compare::LessEqual: return left <= right;
-    case Compare::GreaterEqual: return left >= right;
-    case Compare::Less: return left < right;
-    case Compare::Greater: return left > right;
+    case Compare::Equal:
+      return left == right;
+    case Compare::NotEqual:
+      return left != right;
+    case Compare::LessEqual:
+      return left <= right;
+    case Compare::GreaterEqual:
+      return left >= right;
+    case Compare::Less:
+      return left < right;
+    case Compare::Greater:
+      return left > right;
   }
   return false;
 }
@@ -28,8 +34,7 @@ bool CompareValues(Engine& engine, Event& self, Compare c, int32_t a1, int32_t a
   const bool hundredths = c != Compare::LessEqual && c != Compare::GreaterEqual;
   if (hundredths && v > -4096 && v < 4096) {
     const int32_t left = plat::TruncToInt32(v * 100.0);
-    const int32_t right =
-        a2 != 0 ? plat::TruncToInt32(ReadVariable(engine, self, a2) * 100.0) : a3;
+    const int32_t right = a2 != 0 ? plat::TruncToInt32(ReadVariable(engine, self, a2) * 100.0) : a3;
     return Holds(c, left, right);
   }
   const double right = a2 != 0 ? ReadVariable(engine, self, a2) : Hundredths(a3);
@@ -38,8 +43,8 @@ bool CompareValues(Engine& engine, Event& self, Compare c, int32_t a1, int32_t a
 
 // The else line: a true condition goes on (cRetVal 0 without an else line), a false one
 // jumps to the else line (cRetVal 1 without one).
-void CompareAndBranch(Engine& engine, int32_t caller, Compare c, int32_t a1, int32_t a2,
-                      int32_t a3, int32_t elseLine) {
+void CompareAndBranch(Engine& engine, int32_t caller, Compare c, int32_t a1, int32_t a2, int32_t a3,
+                      int32_t elseLine) {
   Event* self = EventAt(engine.events, caller);
   if (!self) return;
   if (CompareValues(engine, *self, c, a1, a2, a3)) {
@@ -56,9 +61,12 @@ void BranchOnState(Engine& engine, int32_t caller, int32_t state, int32_t a1, in
                    int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
   if (!self) return;
-  const Event* e = EventAt(engine.events, EventOrCaller(IntOrLiteral(engine, *self, a4, a3), caller));
-  if (e && e->get(fld::state) == state) JumpToLine(*self, a1);
-  else JumpIfLine(*self, a2);
+  const Event* e =
+      EventAt(engine.events, EventOrCaller(IntOrLiteral(engine, *self, a4, a3), caller));
+  if (e && e->get(fld::state) == state)
+    JumpToLine(*self, a1);
+  else
+    JumpIfLine(*self, a2);
 }
 
 bool InRange(Engine& engine, Event& self, int32_t variable, int32_t low, int32_t high) {
@@ -84,8 +92,10 @@ void GotoOnFirstRun(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int3
 void IfNonZero(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
   if (!self) return;
-  if (ReadVariable(engine, *self, a1) != 0) JumpToLine(*self, a2);
-  else JumpIfLine(*self, a3);
+  if (ReadVariable(engine, *self, a1) != 0)
+    JumpToLine(*self, a2);
+  else
+    JumpIfLine(*self, a3);
 }
 
 void Goto(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
@@ -123,7 +133,8 @@ void IfNotEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t 
 void IfLessEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   CompareAndBranch(engine, caller, Compare::LessEqual, a1, a2, a3, a4);
 }
-void IfGreaterEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+void IfGreaterEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                    int32_t a4) {
   CompareAndBranch(engine, caller, Compare::GreaterEqual, a1, a2, a3, a4);
 }
 void IfLess(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
@@ -136,7 +147,8 @@ void IfGreater(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a
 void IfEventActive(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   BranchOnState(engine, caller, EventActive, a1, a2, a3, a4);
 }
-void IfEventStopped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+void IfEventStopped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                    int32_t a4) {
   BranchOnState(engine, caller, EventStopped, a1, a2, a3, a4);
 }
 void IfEventSuspended(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,

@@ -23,7 +23,9 @@ Operands CallerAndValue(Engine& engine, int32_t caller, int32_t a2, int32_t a3) 
 }
 
 // The limit of the clamping commands: a4 hundredths as a float.
-float LimitOf(int32_t a4) { return static_cast<float>(Hundredths(a4)); }
+float LimitOf(int32_t a4) {
+  return static_cast<float>(Hundredths(a4));
+}
 
 int32_t BitOperand(Engine& engine, Event& self, int32_t a3, int32_t a4) {
   return IntOrLiteral(engine, self, a4, a3);
@@ -35,8 +37,12 @@ double RandomIn(Engine& engine, double lo, double hi) {
   return lo + (hi - lo) * r / 32768;
 }
 
-double CentreX(const Event& e) { return e.get(fld::centreOffsetX) + static_cast<double>(e.get(fld::cXnpos)); }
-double CentreY(const Event& e) { return e.get(fld::centreOffsetY) + static_cast<double>(e.get(fld::cYnpos)); }
+double CentreX(const Event& e) {
+  return e.get(fld::centreOffsetX) + static_cast<double>(e.get(fld::cXnpos));
+}
+double CentreY(const Event& e) {
+  return e.get(fld::centreOffsetY) + static_cast<double>(e.get(fld::cYnpos));
+}
 
 template <size_t N>
 void WriteTableValue(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
@@ -60,10 +66,14 @@ void VarCopyFromEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, in
   Event* self = EventAt(engine.events, caller);
   if (!self) return;
   int64_t from;
-  if (a4 != 0) from = VarInt(engine, *self, a4);
-  else if (a2 < 0) from = int64_t{caller} - 1;
-  else if (a2 == 0) from = int64_t{caller} + 1;
-  else from = a2;
+  if (a4 != 0)
+    from = VarInt(engine, *self, a4);
+  else if (a2 < 0)
+    from = int64_t{caller} - 1;
+  else if (a2 == 0)
+    from = int64_t{caller} + 1;
+  else
+    from = a2;
   Event* e = EventAt(engine.events, from);
   if (!e) return;
   const double value = a3 == 9 ? static_cast<double>(from) : ReadVariable(engine, *e, a3);

@@ -43,6 +43,6 @@ ORVEL_EVENT_FUNCTION(LabelSetChar);          // 237
 // The digit table of VarDigit and the digit draw types: entry 0 is 1, entry n is
 // 10 to the power n - 1.
 inline constexpr int32_t powersOfTen[11] = {1,      1,       10,       100,       1000,      10000,
-                                           100000, 1000000, 10000000, 100000000, 1000000000};
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
 
 }  // namespace orvel

@@ -18,8 +18,8 @@ TEST(Angles, FromVector) {
   struct Case {
     double dx, dy;
     int32_t angle;
-  } cases[] = {{1, 0, 64}, {0, 1, 128}, {-1, 0, 192}, {0, -1, 0}, {0, 0, 0}, {-0.0, 0.0, 0},
-               {0.0, -0.0, 0}, {-0.0, -0.0, 0}};
+  } cases[] = {{1, 0, 64}, {0, 1, 128},    {-1, 0, 192},   {0, -1, 0},
+               {0, 0, 0},  {-0.0, 0.0, 0}, {0.0, -0.0, 0}, {-0.0, -0.0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(orvel::AngleFromVector(s256.engine, c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
   ScriptEngine s4096(4, 4096);
@@ -134,7 +134,8 @@ TEST(AnimationSteppers, HoldAndSourceRectangle) {
   e.set(fld::cAnimSp, 2);
   e.set(fld::cAnimY, 10);
   // The first call steps at once (no count); then every third call.
-  EXPECT_EQ(s.steps(orvel::StepAnimationForward, 1, 5, 4), (std::vector<int>{6, 1, 6, 1, 6, 1, 7, 1}));
+  EXPECT_EQ(s.steps(orvel::StepAnimationForward, 1, 5, 4),
+            (std::vector<int>{6, 1, 6, 1, 6, 1, 7, 1}));
   e.set(fld::cNowFrm, int16_t{5});
   e.set(fld::cAnmCnt, 0);
   orvel::StepAnimationForward(s.engine, e);

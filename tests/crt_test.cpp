@@ -1,9 +1,9 @@
+#include "platform/crt.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "platform/crt.h"
 
 namespace {
 
@@ -38,8 +38,14 @@ TEST(ParseDecimal, LeadingDigitsOnlyAndSaturation) {
     const char* in;
     int32_t out;
   } cases[] = {
-      {"640", 640},        {"640abc", 640}, {"", 0},        {"  -12", -12},    {"+7", 7},
-      {"x12", 0},          {"- 3", 0},      {"99999999999", 2147483647},
+      {"640", 640},
+      {"640abc", 640},
+      {"", 0},
+      {"  -12", -12},
+      {"+7", 7},
+      {"x12", 0},
+      {"- 3", 0},
+      {"99999999999", 2147483647},
       {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::ParseDecimal(c.in), c.out) << c.in;

@@ -1,6 +1,7 @@
+#include "events/event_pass.h"
+
 #include <gtest/gtest.h>
 
-#include "events/event_pass.h"
 #include "support/script_engine.h"
 
 namespace {

@@ -1,6 +1,7 @@
+#include "events/path_follower.h"
+
 #include <gtest/gtest.h>
 
-#include "events/path_follower.h"
 #include "functions/event_activation.h"
 #include "support/script_engine.h"
 
@@ -111,9 +112,9 @@ TEST(PathFollower, AccelerationActsOnEveryFrameOfTheSegment) {
   s.f().set(fld::cPtNSpd, 200.0f);
   s.point(0, orvel::PathAccelerate, 30000, 0, 0);  // at most 300
   s.point(1, orvel::PathPlain, 0, 1000, 0);
-  s.step();                                    // arrives at 0: 201
+  s.step();  // arrives at 0: 201
   EXPECT_EQ(s.f().get(fld::cPtNSpd), 201);
-  s.step();                                    // on the way to 1: 202, then moves
+  s.step();  // on the way to 1: 202, then moves
   EXPECT_EQ(s.f().get(fld::cPtNSpd), 202);
   EXPECT_EQ(s.x(), 202);
 }

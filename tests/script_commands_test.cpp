@@ -16,20 +16,67 @@ namespace fld = orvel::fld;
 
 // Event-function numbers.
 enum : int32_t {
-  FGotoOnFirstRun = 1, FIfNonZero = 4, FGoto = 5, FVarSet = 6, FVarCopyFromEvent = 7,
-  FGotoEnd = 8, FVarAdd = 14, FVarMul = 15, FLoopWhileLess = 16, FVarSetRandom = 18,
-  FCallFunctionList = 20, FVarAnd = 22, FVarXor = 23, FVarAddClamped = 26, FVarSub = 32,
-  FVarSubClamped = 33, FIfEqual = 39, FIfNotEqual = 40, FIfLessEqual = 41,
-  FIfGreaterEqual = 42, FIfLess = 43, FIfGreater = 44, FVarDecay = 45, FVarAddRandom = 47,
-  FVarDigit = 68, FVarShiftRight = 69, FVarShiftLeft = 70, FVarSetDistance = 71,
-  FIfEventActive = 72, FVarOr = 73, FVarDiv = 98, FVarClampAbs = 109, FVarMulAdd = 114,
-  FIfInRange = 126, FVarAbs = 141, FDataSet = 184, FDataSetAt = 185, FDataGet = 186,
-  FVarMod = 193, FVarSin256 = 194, FVarCos4096 = 205, FCallFunctionListIf = 206,
-  FVarRandomBetween = 213, FVarAutoRepeat = 217, FVarPointLineDistance = 223,
-  FIfEventStopped = 233, FLabelSetChar = 237,
+  FGotoOnFirstRun = 1,
+  FIfNonZero = 4,
+  FGoto = 5,
+  FVarSet = 6,
+  FVarCopyFromEvent = 7,
+  FGotoEnd = 8,
+  FVarAdd = 14,
+  FVarMul = 15,
+  FLoopWhileLess = 16,
+  FVarSetRandom = 18,
+  FCallFunctionList = 20,
+  FVarAnd = 22,
+  FVarXor = 23,
+  FVarAddClamped = 26,
+  FVarSub = 32,
+  FVarSubClamped = 33,
+  FIfEqual = 39,
+  FIfNotEqual = 40,
+  FIfLessEqual = 41,
+  FIfGreaterEqual = 42,
+  FIfLess = 43,
+  FIfGreater = 44,
+  FVarDecay = 45,
+  FVarAddRandom = 47,
+  FVarDigit = 68,
+  FVarShiftRight = 69,
+  FVarShiftLeft = 70,
+  FVarSetDistance = 71,
+  FIfEventActive = 72,
+  FVarOr = 73,
+  FVarDiv = 98,
+  FVarClampAbs = 109,
+  FVarMulAdd = 114,
+  FIfInRange = 126,
+  FVarAbs = 141,
+  FDataSet = 184,
+  FDataSetAt = 185,
+  FDataGet = 186,
+  FVarMod = 193,
+  FVarSin256 = 194,
+  FVarCos4096 = 205,
+  FCallFunctionListIf = 206,
+  FVarRandomBetween = 213,
+  FVarAutoRepeat = 217,
+  FVarPointLineDistance = 223,
+  FIfEventStopped = 233,
+  FLabelSetChar = 237,
 };
-enum : int32_t { F0 = 400, F1 = 401, F2 = 402, I0 = 200, I1 = 201, I2 = 202, B0 = 100, B1 = 101,
-                 B2 = 102, B3 = 103, RetVal = 1 };
+enum : int32_t {
+  F0 = 400,
+  F1 = 401,
+  F2 = 402,
+  I0 = 200,
+  I1 = 201,
+  I2 = 202,
+  B0 = 100,
+  B1 = 101,
+  B2 = 102,
+  B3 = 103,
+  RetVal = 1
+};
 
 constexpr int32_t kCaller = 1;
 
@@ -71,7 +118,9 @@ TEST(Comparisons, VariableRightSideAndElseLine) {
   EXPECT_EQ(s.var(kCaller, RetVal), 0);
 
   // A failed test jumps to its else line; a true one with an else line leaves cRetVal.
-  s.list(2, {{FIfEqual, F0, 0, 0, 3}, {FVarAdd, B0, 0, 100}, {FIfEqual, F0, F1, 0, 5},
+  s.list(2, {{FIfEqual, F0, 0, 0, 3},
+             {FVarAdd, B0, 0, 100},
+             {FIfEqual, F0, F1, 0, 5},
              {FVarAdd, B1, 0, 100}});
   s.setVar(kCaller, RetVal, 7);
   s.run(kCaller, 2);
@@ -120,7 +169,10 @@ TEST(VariableCommands, Arithmetic) {
       {"abs", {FVarAbs, F0, F1}, {{F1, -2.5f}}, {{F0, 2.5f}}},
       {"mod takes the dividend's sign", {FVarMod, I0, I1, 0, 350}, {{I1, -7}}, {{I0, -1}}},
       {"mod by a variable", {FVarMod, I0, I1, I2}, {{I1, 7}, {I2, 3}}, {{I0, 1}}},
-      {"mod of INT32_MIN by -1", {FVarMod, I0, I1, 0, -100}, {{I0, 5}, {I1, -2147483648.0f}}, {{I0, 0}}},
+      {"mod of INT32_MIN by -1",
+       {FVarMod, I0, I1, 0, -100},
+       {{I0, 5}, {I1, -2147483648.0f}},
+       {{I0, 0}}},
       {"mod by zero keeps", {FVarMod, I0, I1, 0, 0}, {{I0, 5}, {I1, 7}}, {{I0, 5}}},
       {"set from hundredths", {FVarSet, F0, 0, 150}, {}, {{F0, 1.5f}}},
   });
@@ -135,7 +187,10 @@ TEST(VariableCommands, BitsAndShifts) {
       {"shift right keeps the sign", {FVarShiftRight, I1, 1, I0}, {{I1, -8}}, {{I0, -4}, {I1, -8}}},
       {"shift count taken mod 32", {FVarShiftRight, I1, 33, I0}, {{I1, -8}}, {{I0, -4}}},
       {"shift left in place", {FVarShiftLeft, I1, 1}, {{I1, 3}}, {{I1, 6}}},
-      {"shift left into the sign bit", {FVarShiftLeft, I1, 31, I0}, {{I1, 1}}, {{I0, -2147483648.0f}}},
+      {"shift left into the sign bit",
+       {FVarShiftLeft, I1, 31, I0},
+       {{I1, 1}},
+       {{I0, -2147483648.0f}}},
   });
 }
 
@@ -146,9 +201,18 @@ TEST(VariableCommands, Digits) {
       {"hundreds", {FVarDigit, I1, 3, I0}, {{I1, -305}}, {{I0, 3}, {RetVal, 1}}},
       {"n 0 gives the units", {FVarDigit, I1, 0, I0}, {{I1, 305}}, {{I0, 5}, {RetVal, 1}}},
       {"units of zero", {FVarDigit, I1, 1, I0}, {{I1, 0}, {I0, 9}}, {{I0, 0}, {RetVal, 1}}},
-      {"digit number above 10", {FVarDigit, I1, 11, I0}, {{I1, 305}, {I0, 9}}, {{I0, 0}, {RetVal, 1}}},
-      {"negative digit number", {FVarDigit, I1, -1, I0}, {{I1, 305}, {I0, 9}}, {{I0, 0}, {RetVal, 1}}},
-      {"INT32_MIN in 64 bits", {FVarDigit, I1, 10, I0}, {{I1, -2147483648.0f}}, {{I0, 2}, {RetVal, 1}}},
+      {"digit number above 10",
+       {FVarDigit, I1, 11, I0},
+       {{I1, 305}, {I0, 9}},
+       {{I0, 0}, {RetVal, 1}}},
+      {"negative digit number",
+       {FVarDigit, I1, -1, I0},
+       {{I1, 305}, {I0, 9}},
+       {{I0, 0}, {RetVal, 1}}},
+      {"INT32_MIN in 64 bits",
+       {FVarDigit, I1, 10, I0},
+       {{I1, -2147483648.0f}},
+       {{I0, 2}, {RetVal, 1}}},
   });
 }
 
@@ -178,7 +242,8 @@ TEST(VariableCommands, GeometryAndSines) {
   s.call(kCaller, {FVarCos4096, F1, 0, 2048 + 4096});
   EXPECT_EQ(s.var(kCaller, F1), -1);
   // Signed distance of (0, 5) from the line through (0, 0) and (10, 0).
-  for (auto [n, v] : {std::pair{410, 0.0f}, {411, 5.0f}, {404, 0.0f}, {405, 0.0f}, {406, 10.0f}, {407, 0.0f}})
+  for (auto [n, v] :
+       {std::pair{410, 0.0f}, {411, 5.0f}, {404, 0.0f}, {405, 0.0f}, {406, 10.0f}, {407, 0.0f}})
     s.setVar(kCaller, n, v);
   s.call(kCaller, {FVarPointLineDistance, F2, 410, 411, 404});
   EXPECT_EQ(s.var(kCaller, F2), -5);
@@ -262,7 +327,9 @@ TEST(Flow, ARunThatNeverEndsStopsAtItsLineBudget) {
 
 TEST(Flow, CallFunctionListNests) {
   ScriptEngine s;
-  s.list(2, {{FVarAdd, B0, 0, 100}, {FCallFunctionList, 3}, {FVarAdd, B1, 0, 100},
+  s.list(2, {{FVarAdd, B0, 0, 100},
+             {FCallFunctionList, 3},
+             {FVarAdd, B1, 0, 100},
              {FCallFunctionList, 0, I0}});
   s.list(3, {{FVarAdd, B2, 0, 100}, {FGotoEnd}, {FVarAdd, B3, 0, 100}});
   s.setVar(kCaller, I0, 5);  // names a sprite: nothing happens

@@ -12,7 +12,9 @@ namespace fld = orvel::fld;
 
 constexpr int32_t kCaller = 1;
 
-int32_t RawI32(const Event& e, size_t offset) { return plat::LoadLeI32(e.bytes.data() + offset); }
+int32_t RawI32(const Event& e, size_t offset) {
+  return plat::LoadLeI32(e.bytes.data() + offset);
+}
 
 TEST(Variables, ConversionsOfIntegerAndShortFields) {
   ScriptEngine s;
@@ -20,9 +22,9 @@ TEST(Variables, ConversionsOfIntegerAndShortFields) {
     int32_t number;
     float written, read;
   } cases[] = {
-      {43, 2.9f, 2},      {43, -2.9f, -2},   // cHitX1, int32: truncated
-      {22, 70000, 4464},  {22, -1, -1},      // cNowFrm, int16: the low 16 bits
-      {13, 2.75f, 2.75f},                    // cXnpos, float
+      {43, 2.9f, 2},      {43, -2.9f, -2},  // cHitX1, int32: truncated
+      {22, 70000, 4464},  {22, -1, -1},     // cNowFrm, int16: the low 16 bits
+      {13, 2.75f, 2.75f},                   // cXnpos, float
   };
   for (const Case& c : cases) {
     s.setVar(kCaller, c.number, c.written);
@@ -41,8 +43,10 @@ TEST(Variables, EachBankAddressesItsOwnFieldsByOffset) {
   for (const Case& c : cases) {
     s.setVar(kCaller, c.number, 2.7f);
     const Event& e = s.at(kCaller);
-    if (c.real) EXPECT_EQ(std::bit_cast<float>(plat::LoadLe32(e.bytes.data() + c.offset)), 2.7f) << c.number;
-    else EXPECT_EQ(RawI32(e, c.offset), 2) << c.number;
+    if (c.real)
+      EXPECT_EQ(std::bit_cast<float>(plat::LoadLe32(e.bytes.data() + c.offset)), 2.7f) << c.number;
+    else
+      EXPECT_EQ(RawI32(e, c.offset), 2) << c.number;
   }
   // The globals are shared by every event and are integers.
   s.setVar(3, 599, -7.9f);

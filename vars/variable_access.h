@@ -11,15 +11,25 @@ namespace orvel {
 
 struct Engine;
 
-inline float FieldValue(const Event& e, I32Field f) { return static_cast<float>(e.get(f)); }
-inline float FieldValue(const Event& e, I16Field f) { return static_cast<float>(e.get(f)); }
-inline float FieldValue(const Event& e, F32Field f) { return e.get(f); }
+inline float FieldValue(const Event& e, I32Field f) {
+  return static_cast<float>(e.get(f));
+}
+inline float FieldValue(const Event& e, I16Field f) {
+  return static_cast<float>(e.get(f));
+}
+inline float FieldValue(const Event& e, F32Field f) {
+  return e.get(f);
+}
 
-inline void StoreFieldValue(Event& e, I32Field f, float v) { e.set(f, plat::TruncToInt32(v)); }
+inline void StoreFieldValue(Event& e, I32Field f, float v) {
+  e.set(f, plat::TruncToInt32(v));
+}
 inline void StoreFieldValue(Event& e, I16Field f, float v) {
   e.set(f, static_cast<int16_t>(static_cast<uint16_t>(plat::TruncToInt32(v))));
 }
-inline void StoreFieldValue(Event& e, F32Field f, float v) { e.set(f, v); }
+inline void StoreFieldValue(Event& e, F32Field f, float v) {
+  e.set(f, v);
+}
 
 template <auto F>
 float ReadField(Engine&, Event& e) {

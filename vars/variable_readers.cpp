@@ -6,14 +6,18 @@
 namespace orvel {
 namespace {
 
-float Flag(bool b) { return b ? 1.0f : 0.0f; }
+float Flag(bool b) {
+  return b ? 1.0f : 0.0f;
+}
 
 const JoystickState& Pad(Engine& engine, int record) {
   return engine.input.joystickStates[static_cast<size_t>(record)];
 }
 
 // --- fields of the event with their own reading rule
-float ReadAlternateFrame(Engine& engine, Event&) { return Flag(engine.app.alternateFrame != 0); }
+float ReadAlternateFrame(Engine& engine, Event&) {
+  return Flag(engine.app.alternateFrame != 0);
+}
 float ReadCurrentState(Engine& engine, Event&) {
   const Event* e = EventAt(engine.events, engine.events.currentEvent);
   return e ? static_cast<float>(e->get(fld::state)) : 0.0f;
@@ -35,9 +39,12 @@ float ReadZoomedEdge(Engine&, Event& e) {
   const float zoom = e.get(fld::dZoom);
   const double frame = e.get(FrameSize);
   double w;
-  if (zoom >= 9999) w = e.get(ExplicitSize);
-  else if (zoom == 100) w = frame;
-  else w = frame * zoom * 0.01;
+  if (zoom >= 9999)
+    w = e.get(ExplicitSize);
+  else if (zoom == 100)
+    w = frame;
+  else
+    w = frame * zoom * 0.01;
   return static_cast<float>(e.get(Position) + frame * 0.5 - w * 0.5);
 }
 
@@ -46,26 +53,33 @@ template <int Bit>
 float ReadMouseFlag(Engine& engine, Event&) {
   return Flag((engine.app.mouseFrameFlags & Bit) != 0);
 }
-float ReadMouseX(Engine& engine, Event&) { return static_cast<float>(engine.app.mouseX); }
-float ReadMouseY(Engine& engine, Event&) { return static_cast<float>(engine.app.mouseY); }
+float ReadMouseX(Engine& engine, Event&) {
+  return static_cast<float>(engine.app.mouseX);
+}
+float ReadMouseY(Engine& engine, Event&) {
+  return static_cast<float>(engine.app.mouseY);
+}
 float ReadCursorConfined(Engine& engine, Event&) {
   return static_cast<float>(engine.system.cursorConfined);
 }
 
 // --- keys, joysticks and the virtual inputs
-int32_t InputState::*const kKeys[] = {&InputState::keyUp,    &InputState::keyRight,
-                                      &InputState::keyDown,  &InputState::keyLeft,
-                                      &InputState::keySpace, &InputState::keyShift,
-                                      &InputState::keyZ,     &InputState::keyX,
-                                      &InputState::keyC};
+int32_t InputState::*const kKeys[] = {
+    &InputState::keyUp,   &InputState::keyRight, &InputState::keyDown,
+    &InputState::keyLeft, &InputState::keySpace, &InputState::keyShift,
+    &InputState::keyZ,    &InputState::keyX,     &InputState::keyC};
 enum KeyIndex { KeyUpIndex, KeyRightIndex, KeyDownIndex, KeyLeftIndex, KeySpaceIndex, KeyButton1 };
 
 bool PadPoints(const JoystickState& p, int direction) {
   switch (direction) {
-    case 0: return p.y < 0;
-    case 1: return p.x > 0;
-    case 2: return p.y > 0;
-    default: return p.x < 0;
+    case 0:
+      return p.y < 0;
+    case 1:
+      return p.x > 0;
+    case 2:
+      return p.y > 0;
+    default:
+      return p.x < 0;
   }
 }
 
@@ -122,7 +136,9 @@ template <auto Member>
 float ReadApp(Engine& engine, Event&) {
   return static_cast<float>(engine.app.*Member);
 }
-float ReadUse3D(Engine& engine, Event&) { return Flag(engine.d3d.use3D != 0); }
+float ReadUse3D(Engine& engine, Event&) {
+  return Flag(engine.d3d.use3D != 0);
+}
 float ReadScreenMode(Engine& engine, Event&) {
   const AppState& a = engine.app;
   if (a.fullScreenChosen) return 1;
@@ -130,8 +146,12 @@ float ReadScreenMode(Engine& engine, Event&) {
     return static_cast<float>(a.windowModeOption - 1);
   return 0;
 }
-float ReadReload(Engine& engine, Event&) { return Flag(engine.app.reloadFlag != 0); }
-float ReadColor(Engine& engine, Event&) { return Flag(engine.app.colorDepth32 != 0); }
+float ReadReload(Engine& engine, Event&) {
+  return Flag(engine.app.reloadFlag != 0);
+}
+float ReadColor(Engine& engine, Event&) {
+  return Flag(engine.app.colorDepth32 != 0);
+}
 float ReadSoundVolume(Engine& engine, Event&) {
   return static_cast<float>(engine.app.soundVolumeScale * 100.0);
 }
@@ -188,7 +208,9 @@ void InstallInputCounters(Readers& r, std::index_sequence<K...>) {
 
 }  // namespace
 
-float ReadZeroVariable(Engine&, Event&) { return 0; }
+float ReadZeroVariable(Engine&, Event&) {
+  return 0;
+}
 
 void InstallVariableReaders(VariableState& vars) {
   Readers& r = vars.variableReaders;

@@ -9,7 +9,9 @@
 namespace orvel {
 namespace {
 
-int32_t Trunc(float v) { return plat::TruncToInt32(v); }
+int32_t Trunc(float v) {
+  return plat::TruncToInt32(v);
+}
 
 // --- fields of the event with their own writing rule
 // Moves the initial source rectangle and the current source rows to a new top.
@@ -20,7 +22,9 @@ void WriteAnimationTop(Engine&, Event& e, float v) {
   e.set(fld::initRectBottom, static_cast<int32_t>(top + height));
   SetSourceRows(e, e.get(fld::cNowFrm));
 }
-void WriteAlternateFrame(Engine& engine, Event&, float v) { engine.app.alternateFrame = v != 0 ? 1 : 0; }
+void WriteAlternateFrame(Engine& engine, Event&, float v) {
+  engine.app.alternateFrame = v != 0 ? 1 : 0;
+}
 void WriteCurrentState(Engine& engine, Event&, float v) {
   if (Event* e = EventAt(engine.events, engine.events.currentEvent)) e->set(fld::state, Trunc(v));
 }
@@ -33,7 +37,8 @@ void WriteCentrePosition(Engine&, Event& e, float v) {
   e.set(Position, static_cast<float>(v - static_cast<double>(e.get(Offset))));
 }
 void WriteParentIndex(Engine& engine, Event& e, float v) {
-  e.set(fld::cParent, static_cast<int32_t>(static_cast<int64_t>(Trunc(v)) - engine.events.currentEvent));
+  e.set(fld::cParent,
+        static_cast<int32_t>(static_cast<int64_t>(Trunc(v)) - engine.events.currentEvent));
 }
 void WritePathEvent(Engine& engine, Event& e, float v) {
   const int32_t path = Trunc(v);
@@ -78,7 +83,9 @@ void WriteVsync(Engine& engine, Event&, float v) {
   if (!a.noVsyncOption) a.vsyncEnabled = Trunc(v);
   a.vsyncOptionGiven = 1;
 }
-void WriteHitCompare(Engine& engine, Event&, float v) { engine.app.hitCompare = v; }
+void WriteHitCompare(Engine& engine, Event&, float v) {
+  engine.app.hitCompare = v;
+}
 
 // sScreen values 0..6 as window modes: window, full screen, w2, w3, w4, wh, wq.
 void WriteScreenMode(Engine& engine, Event&, float v) {
@@ -93,11 +100,15 @@ void WriteScreenMode(Engine& engine, Event&, float v) {
     a.screenModeRequest = mode;
   }
 }
-void WriteReload(Engine& engine, Event&, float v) { engine.app.reloadFlag = v != 0 ? 1 : 0; }
+void WriteReload(Engine& engine, Event&, float v) {
+  engine.app.reloadFlag = v != 0 ? 1 : 0;
+}
 void WriteColor(Engine& engine, Event&, float v) {
   AppState& a = engine.app;
-  if (v != 0 && !a.colorDepth32) a.colorDepthRequest = 2;
-  else if (v == 0 && a.colorDepth32) a.colorDepthRequest = 1;
+  if (v != 0 && !a.colorDepth32)
+    a.colorDepthRequest = 2;
+  else if (v == 0 && a.colorDepth32)
+    a.colorDepthRequest = 1;
 }
 void WriteSoundVolume(Engine& engine, Event&, float v) {
   engine.app.soundVolumeScale = static_cast<float>(v * 0.01);

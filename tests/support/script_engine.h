@@ -76,7 +76,9 @@ class ScriptEngine {
     orvel::CallEventFunction(engine, l.function, caller, l.a1, l.a2, l.a3, l.a4);
   }
 
-  float var(int32_t event, int32_t number) { return orvel::ReadVariable(engine, at(event), number); }
+  float var(int32_t event, int32_t number) {
+    return orvel::ReadVariable(engine, at(event), number);
+  }
   void setVar(int32_t event, int32_t number, float v) {
     orvel::WriteVariable(engine, at(event), number, v);
   }
@@ -87,8 +89,16 @@ class ScriptEngine {
 
 // Variable numbers the tests use.
 enum TestVariable : int32_t {
-  VRetVal = 1, VScrCnt = 6, VXnpos = 13, VNowFrm = 22, VHitX1 = 43, VB0 = 100, VI0 = 200,
-  VL0 = 300, VF0 = 400, VG0 = 500,
+  VRetVal = 1,
+  VScrCnt = 6,
+  VXnpos = 13,
+  VNowFrm = 22,
+  VHitX1 = 43,
+  VB0 = 100,
+  VI0 = 200,
+  VL0 = 300,
+  VF0 = 400,
+  VG0 = 500,
 };
 
 }  // namespace support
