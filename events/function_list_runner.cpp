@@ -20,11 +20,12 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   int64_t line = 0;
   while (line >= 0 && line < fld::kFunctionLines && t.listLinesLeft > 0) {
     --t.listLinesLeft;
-    const Event& l = t.eventTable[list];
-    const int32_t n = static_cast<int32_t>(line);
-    const int32_t function = l.get(fld::lineFunction(n));
-    const int32_t a1 = l.get(fld::lineArgument(n, 1)), a2 = l.get(fld::lineArgument(n, 2));
-    const int32_t a3 = l.get(fld::lineArgument(n, 3)), a4 = l.get(fld::lineArgument(n, 4));
+    // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
+    const uint8_t* p =
+        t.eventTable[list].bytes.data() + fld::lineFunction(static_cast<int32_t>(line)).offset;
+    const int32_t function = plat::LoadLeI32(p);
+    const int32_t a1 = plat::LoadLeI32(p + 4), a2 = plat::LoadLeI32(p + 8);
+    const int32_t a3 = plat::LoadLeI32(p + 12), a4 = plat::LoadLeI32(p + 16);
     if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
       functions[static_cast<size_t>(function)](engine, caller, a1, a2, a3, a4);
     if (self >= t.eventTable.size() || list >= t.eventTable.size()) return;

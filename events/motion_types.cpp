@@ -5,6 +5,7 @@
 #include "events/function_list_runner.h"
 #include "events/path_follower.h"
 #include "functions/event_activation.h"
+#include "vars/variables.h"
 
 namespace orvel {
 namespace {
@@ -97,13 +98,7 @@ void MouseMotion(Engine& engine, int32_t i) {
   AppState& a = engine.app;
   if (e->get(fld::cScrCnt) == 0) {
     EventReset(engine, i, 0, 0, 0, 0);
-    const int32_t x = e->get(fld::cInitX), y = e->get(fld::cInitY);
-    engine.host.setCursorPos({a.windowX + x, a.windowY + y});
-    if (engine.input.inputDeviceMask & 2) {
-      engine.input.cursorEventRequest = 1;
-      engine.input.cursorX = x;
-      engine.input.cursorY = y;
-    }
+    MoveCursorTo(engine, e->get(fld::cInitX), e->get(fld::cInitY));
   }
   e->set(fld::cXnpos, static_cast<float>(a.mouseX));
   e->set(fld::cYnpos, static_cast<float>(a.mouseY));

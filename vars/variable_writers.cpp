@@ -47,15 +47,6 @@ void WritePathEvent(Engine& engine, Event& e, float v) {
 }
 
 // --- mouse: the cursor follows the new position
-void MoveCursorTo(Engine& engine, int32_t x, int32_t y) {
-  AppState& a = engine.app;
-  engine.host.setCursorPos({a.windowX + x, a.windowY + y});
-  if (engine.input.inputDeviceMask & 2) {
-    engine.input.cursorEventRequest = 1;
-    engine.input.cursorX = x;
-    engine.input.cursorY = y;
-  }
-}
 void WriteMouseX(Engine& engine, Event&, float v) {
   engine.app.mouseX = Trunc(v);
   MoveCursorTo(engine, engine.app.mouseX, engine.app.mouseY);
@@ -136,6 +127,16 @@ void InstallGlobals(Writers& w, std::index_sequence<K...>) {
 }  // namespace
 
 void DoNothing(Engine&, Event&, float) {}
+
+void MoveCursorTo(Engine& engine, int32_t x, int32_t y) {
+  AppState& a = engine.app;
+  engine.host.setCursorPos({a.windowX + x, a.windowY + y});
+  if (engine.input.inputDeviceMask & 2) {
+    engine.input.cursorEventRequest = 1;
+    engine.input.cursorX = x;
+    engine.input.cursorY = y;
+  }
+}
 
 VariableState::VariableState() {
   variableReaders.fill(ReadZeroVariable);
