@@ -5,13 +5,6 @@
 
 namespace plat {
 
-int32_t TruncToInt32(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  double t = std::trunc(value);
-  if (t < -2147483648.0 || t > 2147483647.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(t);
-}
-
 int32_t ParseDecimal(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||

@@ -1,6 +1,7 @@
 // The pieces of the C run-time whose exact behaviour the games were authored against:
 // its random generator, x86 truncation of reals, and atoi-style decimal reading.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -18,7 +19,12 @@ struct CrtRandom {
 
 // Truncation toward zero with the x86 conversion's answer for NaN and values outside
 // int32: INT32_MIN. Every real-to-integer conversion of the engine goes through here.
-int32_t TruncToInt32(double value);
+// Inline: the interpreter converts on almost every line. The range test is false for
+// NaN, and the cast of a value inside it truncates toward zero.
+inline int32_t TruncToInt32(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
 
 // Leading blanks skipped, an optional sign, digits up to the first other character;
 // no digits give 0; values beyond int32 saturate.
