@@ -10,10 +10,14 @@
 #include "data/scene_file.h"
 #include "data/scene_state.h"
 #include "draw/draw_state.h"
+#include "events/angle_tables.h"
+#include "events/event_table.h"
+#include "functions/event_function_table.h"
 #include "input/input_system.h"
 #include "platform/crt.h"
 #include "platform/host.h"
 #include "platform/process.h"
+#include "vars/variable_state.h"
 
 namespace orvel {
 
@@ -36,6 +40,10 @@ struct Engine {
   SoundState sound;
   MusicState music;
   PxtoneState pxtone;
+  EventTableState events;
+  VariableState vars;
+  AngleTables angles;
+  EventFunctionState functions;
 };
 
 }  // namespace orvel

@@ -9,9 +9,13 @@
 #include "data/scene_loader.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
+#include "events/event_kinds.h"
 #include "events/event_pass.h"
+#include "events/motion_types.h"
+#include "functions/event_function_table.h"
 #include "input/input_system.h"
 #include "platform/bytes.h"
+#include "vars/variables.h"
 
 namespace orvel {
 namespace {
@@ -199,6 +203,14 @@ void InitializeGame(Engine& engine) {
   // 2. The game's random sequence starts from 1.
   a.randomSeed = 1;
   engine.random.seed(1);
+  // 3. The dispatch tables.
+  InstallKindTable(engine);
+  InstallMotionTable(engine);
+  InstallEventFunctions(engine);
+  InstallVariableReaders(engine.vars);
+  InstallVariableWriters(engine.vars);
+  // 4. The direction grids and sine tables.
+  BuildAllAngleTables(engine.angles);
   // 5. The scratch surface: a square that holds the whole screen either way.
   a.scratchSurfaceSize = std::max(d.screenWidth, d.screenHeight);
   d.scratchSurface =
@@ -222,6 +234,8 @@ void InitializeGame(Engine& engine) {
   a.mouseFrameFlags = 0;
   engine.input.virtualInputs.fill(0);
   ResetJoystickStates(engine);
+  // 10.
+  engine.vars.globalVariables.fill(0);
   // 11. The window title: the last setting 10000 stands.
   for (const SceneRecord& r : engine.sceneFile.records)
     if (r.scene == 0 && r.type == SettingTitle) engine.host.setWindowTitle(r.text());

@@ -1,0 +1,30 @@
+// The motion types: what an event's frame function does each frame by its moveType.
+#pragma once
+#include <cstdint>
+
+namespace orvel {
+
+struct Engine;
+
+enum MotionType : int32_t {
+  PathMotionType = 0,
+  ScriptedMotionType = 1,
+  MouseMotionType = 2,
+  RunFunctionListType = 3,
+  AnimateOnceMotionType = 6,
+  AnimateLoopMotionType = 8,
+  FollowParentMotionType = 10,
+};
+
+void InstallMotionTable(Engine& engine);
+
+void PathMotion(Engine& engine, int32_t i);
+void ScriptedMotion(Engine& engine, int32_t i);
+void MouseMotion(Engine& engine, int32_t i);
+// Also run by the scripted particles for the spare event.
+void RunFunctionList(Engine& engine, int32_t i);
+void AnimateOnceMotion(Engine& engine, int32_t i);
+void AnimateLoopMotion(Engine& engine, int32_t i);
+void FollowParentMotion(Engine& engine, int32_t i);
+
+}  // namespace orvel

@@ -1,0 +1,45 @@
+// The argument conventions every event function follows: variables read and written on
+// the caller, variable-or-literal pairs, hundredths, integers from variables, jumps.
+#pragma once
+#include <cstdint>
+
+#include "events/event_table.h"
+#include "platform/crt.h"
+#include "vars/variables.h"
+
+namespace orvel {
+
+constexpr int32_t kListEnd = 50;
+
+// A literal that stands for a real value holds it times 100.
+inline double Hundredths(int32_t literal) { return literal * 0.01; }
+
+inline int32_t VarInt(Engine& engine, Event& e, int32_t number) {
+  return plat::TruncToInt32(ReadVariable(engine, e, number));
+}
+// The variable when its number is nonzero, else the hundredths literal.
+inline double ValueOrHundredths(Engine& engine, Event& caller, int32_t variable, int32_t literal) {
+  return variable != 0 ? ReadVariable(engine, caller, variable) : Hundredths(literal);
+}
+// The variable truncated when its number is nonzero, else the integer literal.
+inline int32_t IntOrLiteral(Engine& engine, Event& caller, int32_t variable, int32_t literal) {
+  return variable != 0 ? VarInt(engine, caller, variable) : literal;
+}
+inline void WriteValue(Engine& engine, Event& e, int32_t number, double value) {
+  WriteVariable(engine, e, number, static_cast<float>(value));
+}
+
+// Line t runs next: the runner adds 1 to what is stored.
+inline void JumpToLine(Event& caller, int32_t line) {
+  caller.set(fld::programCounter, static_cast<int32_t>(int64_t{line} - 1));
+}
+// A jump taken only when the line is nonzero.
+inline void JumpIfLine(Event& caller, int32_t line) {
+  if (line != 0) JumpToLine(caller, line);
+}
+inline void EndList(Event& caller) { caller.set(fld::programCounter, kListEnd); }
+
+// The event an argument names, 0 meaning the caller.
+inline int32_t EventOrCaller(int32_t index, int32_t caller) { return index == 0 ? caller : index; }
+
+}  // namespace orvel

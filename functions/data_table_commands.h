@@ -1,0 +1,12 @@
+// Data-table commands: consecutive data-table events form one table of 256 values
+// each, addressed from the first.
+#pragma once
+#include "functions/flow_commands.h"
+
+namespace orvel {
+
+ORVEL_EVENT_FUNCTION(DataSet);    // 184
+ORVEL_EVENT_FUNCTION(DataSetAt);  // 185
+ORVEL_EVENT_FUNCTION(DataGet);    // 186
+
+}  // namespace orvel

@@ -1,0 +1,17 @@
+// Event activation: suspending, stopping, starting and resetting events.
+#pragma once
+#include <cstdint>
+
+namespace orvel {
+
+struct Engine;
+
+// 9, 10, 11: target a1 (0 the caller), or variable a3 when nonzero; a2 the restart or
+// reset flag.
+void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+// 17: the event's authored initial state becomes its live state.
+void EventReset(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+
+}  // namespace orvel
