@@ -9,6 +9,7 @@
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
+#include "audio/media_players.h"
 #include "particles/particle_arrays.h"
 
 namespace orvel {
@@ -236,7 +237,11 @@ void ReleaseSceneData(Engine& engine) {
   }
   for (int32_t slot : s.sounds) elSound::ReleaseObject(engine, slot);
   FreeParticleArrays(engine);
-  engine.events = EventTableState::WithTablesOf(engine.events);
+  // The table and its header go with the scene: nothing stale stays behind.
+  EventTableState& t = engine.events;
+  t.eventTable.clear();
+  t.eventCount = t.mainEventCount = t.eventHeaderReserved2 = t.eventHeaderReserved3 = 0;
+  t.layerEventFirst = t.layerEventCount = 0;
   const int32_t step = s.sceneLoadStep;
   const plat::Rect view = s.sceneViewRect;
   const int32_t loaded = s.loadedScene;
