@@ -58,6 +58,16 @@ struct DrawState {
   // Shared by all software drawing; right and bottom exclusive.
   int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 
+  // The lock of the render target: valid between a lock and the caller's unlock, and only
+  // while lockSurface is still the render target and locked.
+  plat::Surface* lockSurface = nullptr;
+  int32_t lockPitchPixels = 0;
+  plat::Pixel16* lockPixels16 = nullptr;
+  plat::Pixel32* lockPixels32 = nullptr;
+  int32_t lockWidth = 0, lockHeight = 0;
+
+  std::string packFileName;  // the pack file; empty: none
+
   int32_t scratchSurface = 0;     // surface index
   int32_t systemFontSurface = 0;  // surface index
 };

@@ -56,6 +56,7 @@ void RestoreAll(Engine& engine) {
   if (!d.directDraw) return;
   d.directDraw->restorePrimary();
   if (d.backBufferStore && d.backBufferStore->lost()) d.backBufferStore->restore();
+  // No Z buffer and no flats exist without a 3-D device: nothing of theirs to rebuild.
   for (int i = 0; i < kFirstObjectSurface; ++i) {
     SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
     if (r.surface && r.surface->lost()) r.surface->restore();

@@ -1,10 +1,25 @@
 #include "draw/surfaces.h"
 
-#include <string>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/engine.h"
 
 namespace orvel {
+namespace {
+
+SurfaceRecord* RecordOf(Engine& engine, int index) {
+  if (index < 0 || index >= kSurfaceCount) return nullptr;
+  return &engine.draw.surfaces[static_cast<size_t>(index)];
+}
+
+uint32_t RoundUpToPowerOfTwo(uint32_t v) {
+  uint32_t p = 1;
+  while (p < v && p < (1u << 31)) p <<= 1;
+  return p;
+}
+
+}  // namespace
 
 int FindFreeSurfaceRecord(const Engine& engine) {
   for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i)
@@ -12,111 +27,116 @@ int FindFreeSurfaceRecord(const Engine& engine) {
   return -1;
 }
 
-namespace elDraw {
-namespace {
-
-plat::PixelFormat ScreenFormat(const Engine& engine) {
-  return engine.app.colorDepth32 ? plat::PixelFormat::Xrgb8888 : plat::PixelFormat::Rgb565;
+std::optional<TextureRules> DeviceTextureRules(const Engine&) {
+  // No 3-D device is part of this build yet: textures are plain surfaces of image size.
+  return std::nullopt;
 }
 
-std::string CannotLoad(std::string_view name, unsigned code) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", code);
-  return Sjis("BMPファイルを読み込めません。:") + std::string(name) + ":code:" + hex;
-}
-
-}  // namespace
-
-uint32_t ColorToPixel(plat::Surface& surface, int32_t colour) {
-  const plat::FormatMasks m = plat::MasksOf(surface.format());
-  uint32_t pixel;
-  if (colour == -1) {
-    uint8_t* bits;
-    int pitch;
-    if (surface.lock(&bits, &pitch) != plat::SurfaceResult::Ok) return 0xFFFFFFFF;
-    pixel = surface.pixelAt(0, 0);
-    surface.unlock();
-  } else {
-    // Each 8-bit channel keeps its upper bits in the channel's width.
-    auto channel = [](uint32_t value8, uint32_t mask) -> uint32_t {
-      if (!mask) return 0;
-      int shift = __builtin_ctz(mask);
-      int width = __builtin_popcount(mask);
-      return ((value8 >> (8 - width)) << shift) & mask;
-    };
-    const uint32_t c = static_cast<uint32_t>(colour);
-    pixel = channel(c & 0xFF, m.red) | channel((c >> 8) & 0xFF, m.green) |
-            channel((c >> 16) & 0xFF, m.blue);
+void ApplyTextureRules(const TextureRules& rules, int& width, int& height) {
+  uint32_t w = static_cast<uint32_t>(std::max(width, 1));
+  uint32_t h = static_cast<uint32_t>(std::max(height, 1));
+  if (rules.powerOfTwo) {
+    w = RoundUpToPowerOfTwo(w);
+    h = RoundUpToPowerOfTwo(h);
   }
-  if (m.bits < 32) pixel &= (1u << m.bits) - 1;
-  return pixel;
+  w = std::clamp(w, rules.minWidth, std::max(rules.minWidth, rules.maxWidth));
+  h = std::clamp(h, rules.minHeight, std::max(rules.minHeight, rules.maxHeight));
+  if (rules.square) w = h = std::max(w, h);
+  width = static_cast<int>(std::min<uint32_t>(w, 1u << 30));
+  height = static_cast<int>(std::min<uint32_t>(h, 1u << 30));
 }
 
-int LoadObject(Engine& engine, std::string_view name, int kind, int* hasAlpha) {
-  (void)kind;
-  if (hasAlpha) *hasAlpha = 0;
-  if (name.size() > kObjectNameLimit)
-    return ShowWarning(engine, "elDraw::LoadObject",
-                       Sjis("ファイル名またはリソース名が長すぎます。:") + std::string(name));
-  int index = FindFreeSurfaceRecord(engine);
-  if (index < 0)
-    return ShowWarning(engine, "elDraw::LoadObject", Sjis("オブジェクト数が多過ぎます"));
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.objectName = std::string(name);
-  r.fromPack = 0;
-  r.reloadKind = PlainSurface;
-  // No image decoder is part of this build yet: no bitmap is found.
-  return ShowWarning(engine, "elDraw::LoadObject", CannotLoad(name, 0));
-}
-
-int SwapObject(Engine& engine, std::string_view name, int index, int kind) {
-  (void)index;
-  (void)kind;
-  if (name.size() > kObjectNameLimit)
-    return ShowWarning(engine, "elDraw::SwapObject",
-                       Sjis("ファイル名またはリソース名が長すぎます"));
-  return ShowWarning(engine, "elDraw::SwapObject", CannotLoad(name, 0));
-}
-
-int SwapPack(Engine& engine, std::string_view name, int index, int kind) {
-  return SwapObject(engine, name, index, kind);
-}
-
-int CreateObject(Engine& engine, int width, int height, int kind) {
-  (void)kind;
-  int index = FindFreeSurfaceRecord(engine);
-  if (index < 0)
-    return ShowWarning(engine, "elDraw::CreateObject", Sjis("オブジェクト数が多過ぎます"));
+bool CreateRecordSurface(Engine& engine, int index, int width, int height, int kind) {
   DrawState& d = engine.draw;
   SurfaceRecord& r = d.surfaces[static_cast<size_t>(index)];
-  r.objectName.assign(1, '*');
-  r.fromPack = 0;
-  r.reloadKind = PlainSurface;
-  if (d.directDraw) r.surface = d.directDraw->createSurface(width, height, ScreenFormat(engine));
-  if (!r.surface)
-    return ShowWarning(engine, "elDraw::CreateObject", Sjis("スプライトを作成できません"));
+  if (kind == TextureSurface)
+    if (std::optional<TextureRules> rules = DeviceTextureRules(engine))
+      ApplyTextureRules(*rules, width, height);
+  const plat::PixelFormat format =
+      engine.app.colorDepth32 ? plat::PixelFormat::Xrgb8888 : plat::PixelFormat::Rgb565;
+  if (d.directDraw) r.surface = d.directDraw->createSurface(width, height, format);
+  if (!r.surface) return false;
   r.surfaceWidth = static_cast<uint16_t>(width);
   r.surfaceHeight = static_cast<uint16_t>(height);
-  r.surface->setColorKey(ColorToPixel(*r.surface, d.loadColorKey));
-  r.colorKey = d.loadColorKey;
-  return index;
+  return true;
 }
 
-void ReleaseObject(Engine& engine, int index) {
-  if (index < 0 || index >= kSurfaceCount) return;
+void ClearSurfaceRecord(Engine& engine, int index) {
   SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  if (!r.surface) return;
   r.surface.reset();
   r.objectName.clear();
   r.colorKey = 0;
   r.surfaceWidth = r.surfaceHeight = 0;
 }
 
-void SetObjectColorKey(Engine& engine, int index, int32_t colour) {
-  if (index < 0 || index >= kSurfaceCount) return;
+void ApplyLoadColorKey(Engine& engine, int index) {
   SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.colorKey = colour;
-  if (r.surface) r.surface->setColorKey(ColorToPixel(*r.surface, colour));
+  elDraw::SetSurfaceColorKey(*r.surface,
+                             elDraw::ColorToPixel(*r.surface, engine.draw.loadColorKey));
+  r.colorKey = engine.draw.loadColorKey;
+}
+
+std::string CannotLoadMessage(std::string_view name, uint32_t code) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%X", code);
+  return Sjis("BMPファイルを読み込めません。:") + std::string(name) + ":code:" + hex;
+}
+
+namespace elDraw {
+
+uint32_t ColorToPixel(plat::Surface& surface, int32_t colour) {
+  const plat::FormatMasks m = plat::MasksOf(surface.format());
+  uint32_t saved = 0xFFFFFFFF;
+  if (colour != -1 && surface.getDC() == plat::SurfaceResult::Ok) {
+    saved = surface.pixelColor(0, 0);
+    surface.setPixelColor(0, 0, static_cast<uint32_t>(colour));
+    surface.releaseDC();
+  }
+  uint32_t pixel = 0xFFFFFFFF;
+  uint8_t* bits;
+  int pitch;
+  if (surface.lock(&bits, &pitch) == plat::SurfaceResult::Ok) {
+    pixel = surface.pixelAt(0, 0);
+    if (m.bits < 32) pixel &= (1u << m.bits) - 1;
+    surface.unlock();
+  }
+  if (saved != 0xFFFFFFFF && surface.getDC() == plat::SurfaceResult::Ok) {
+    surface.setPixelColor(0, 0, saved);
+    surface.releaseDC();
+  }
+  return pixel;
+}
+
+void SetSurfaceColorKey(plat::Surface& surface, uint32_t pixel) {
+  surface.setColorKey(pixel);
+}
+
+int CreateObject(Engine& engine, int width, int height, int kind) {
+  const int index = FindFreeSurfaceRecord(engine);
+  if (index < 0)
+    return ShowWarning(engine, "elDraw::CreateObject", Sjis("オブジェクト数が多過ぎます"));
+  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
+  r.objectName.assign(1, '*');
+  r.fromPack = 0;
+  r.reloadKind = PlainSurface;
+  if (!CreateRecordSurface(engine, index, width, height, kind)) {
+    ClearSurfaceRecord(engine, index);
+    return ShowWarning(engine, "elDraw::CreateObject", Sjis("スプライトを作成できません"));
+  }
+  ApplyLoadColorKey(engine, index);
+  return index;
+}
+
+void ReleaseObject(Engine& engine, int index) {
+  SurfaceRecord* r = RecordOf(engine, index);
+  if (r && r->surface) ClearSurfaceRecord(engine, index);
+}
+
+void SetObjectColorKey(Engine& engine, int index, int32_t colour) {
+  SurfaceRecord* r = RecordOf(engine, index);
+  if (!r) return;
+  r->colorKey = colour;
+  if (r->surface) SetSurfaceColorKey(*r->surface, ColorToPixel(*r->surface, colour));
 }
 
 void SetObjectColorKeyFromPixel(Engine& engine, int index) {

@@ -1,5 +1,6 @@
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
@@ -22,6 +23,119 @@ FormatMasks MasksOf(PixelFormat f) {
   return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
 }
 
+uint32_t PixelFromColor(PixelFormat f, uint32_t colour) {
+  const FormatMasks m = MasksOf(f);
+  auto channel = [](uint32_t value8, uint32_t mask) -> uint32_t {
+    if (!mask) return 0;
+    const int shift = __builtin_ctz(mask);
+    const int width = __builtin_popcount(mask);
+    return ((value8 >> (8 - width)) << shift) & mask;
+  };
+  return channel(colour & 0xFF, m.red) | channel((colour >> 8) & 0xFF, m.green) |
+         channel((colour >> 16) & 0xFF, m.blue);
+}
+
+uint32_t WidenChannel(uint32_t pixel, uint32_t mask) {
+  if (!mask) return 0;
+  const int shift = __builtin_ctz(mask);
+  int width = __builtin_popcount(mask);
+  uint32_t v = (pixel & mask) >> shift;
+  if (width > 8) {
+    v >>= width - 8;
+    width = 8;
+  }
+  uint32_t out = 0;
+  for (int filled = 0; filled < 8; filled += width) out |= (v << (8 - width)) >> filled;
+  return out & 0xFF;
+}
+
+uint32_t ColorFromPixel(PixelFormat f, uint32_t pixel) {
+  const FormatMasks m = MasksOf(f);
+  return WidenChannel(pixel, m.red) | WidenChannel(pixel, m.green) << 8 |
+         WidenChannel(pixel, m.blue) << 16;
+}
+
+uint32_t ResultCode(SurfaceResult r) {
+  switch (r) {
+    case SurfaceResult::Ok:
+      return 0;
+    case SurfaceResult::Lost:
+      return 0x887601C2;
+    case SurfaceResult::Refused:
+      return 0x80070057;
+    case SurfaceResult::Busy:
+      return 0x887601AE;
+  }
+  return 0x80004005;
+}
+
+namespace {
+
+bool Inside(const Rect& r, int width, int height) {
+  return !r.empty() && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+template <class T>
+struct Px;
+template <>
+struct Px<uint16_t> {
+  using type = Pixel16;
+};
+template <>
+struct Px<uint32_t> {
+  using type = Pixel32;
+};
+
+// The rows of a rectangle of pixels: where they start and how far apart they are.
+struct Rows {
+  const uint8_t* first;
+  size_t pitch;
+};
+
+// One row of a keyed copy: source pixels equal to the key leave the destination alone.
+template <class T>
+void KeyedRow(typename Px<T>::type* __restrict d, const typename Px<T>::type* __restrict s,
+              int width, T key) {
+  for (int x = 0; x < width; ++x) {
+    const T v = s[x];
+    d[x] = v == key ? d[x] : v;
+  }
+}
+
+template <class T>
+void CopyRect(uint8_t* dst, size_t dstPitch, Rows src, int width, int height,
+              std::optional<uint32_t> key) {
+  using P = typename Px<T>::type;
+  const size_t bytes = static_cast<size_t>(width) * sizeof(T);
+  if (!key) {
+    for (int y = 0; y < height; ++y)
+      std::memcpy(dst + y * dstPitch, src.first + y * src.pitch, bytes);
+    return;
+  }
+  const T k = static_cast<T>(*key);
+  for (int y = 0; y < height; ++y)
+    KeyedRow<T>(reinterpret_cast<P*>(dst + y * dstPitch),
+                reinterpret_cast<const P*>(src.first + y * src.pitch), width, k);
+}
+
+template <class T>
+void StretchRect(uint8_t* dst, size_t dstPitch, Rows src, int srcWidth, int srcHeight, int width,
+                 int height) {
+  using P = typename Px<T>::type;
+  for (int y = 0; y < height; ++y) {
+    P* d = reinterpret_cast<P*>(dst + y * dstPitch);
+    const P* s =
+        reinterpret_cast<const P*>(src.first + StretchSource(y, srcHeight, height) * src.pitch);
+    for (int x = 0; x < width; ++x) d[x] = s[StretchSource(x, srcWidth, width)];
+  }
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
                  std::shared_ptr<const uint64_t> lossEpoch)
     : width_(width),
@@ -36,6 +150,8 @@ Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
 
 SurfaceResult Surface::restore() {
   if (locked_ || dcOut_) return SurfaceResult::Busy;
+  // A lost surface's memory is gone: it comes back blank.
+  if (lost()) std::fill(pixels_.begin(), pixels_.end(), 0);
   epoch_ = *lossEpoch_;
   return SurfaceResult::Ok;
 }
@@ -85,6 +201,76 @@ SurfaceResult Surface::fill(const Rect* rect, uint32_t pixel) {
     }
   }
   return SurfaceResult::Ok;
+}
+
+// Checks shared by the blits: lost before busy before bad arguments.
+static SurfaceResult BlitState(const Surface& d, const Surface& s) {
+  if (d.lost() || s.lost()) return SurfaceResult::Lost;
+  if (d.locked() || d.dcOut() || s.locked() || s.dcOut()) return SurfaceResult::Busy;
+  if (d.format() != s.format()) return SurfaceResult::Refused;
+  return SurfaceResult::Ok;
+}
+
+// The source rectangle's rows, copied aside first when they overlap the destination.
+static Rows SourceRows(Surface& source, const Rect& sr, bool overlaps,
+                       std::vector<uint8_t>& aside) {
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(source.format()));
+  const uint8_t* first = source.row(sr.top) + static_cast<size_t>(sr.left) * bpp;
+  if (!overlaps) return {first, static_cast<size_t>(source.pitch())};
+  const size_t bytes = static_cast<size_t>(sr.width()) * bpp;
+  aside.resize(bytes * static_cast<size_t>(sr.height()));
+  for (int64_t y = 0; y < sr.height(); ++y)
+    std::memcpy(aside.data() + y * bytes, first + y * source.pitch(), bytes);
+  return {aside.data(), bytes};
+}
+
+SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bool keyed) {
+  if (SurfaceResult r = BlitState(*this, source); r != SurfaceResult::Ok) return r;
+  if (!Inside(sr, source.width(), source.height())) return SurfaceResult::Refused;
+  if (x < 0 || y < 0 || int64_t{x} + sr.width() > width_ || int64_t{y} + sr.height() > height_)
+    return SurfaceResult::Refused;
+  const Rect dr{x, y, static_cast<int32_t>(x + sr.width()), static_cast<int32_t>(y + sr.height())};
+  std::vector<uint8_t> aside;
+  const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
+  const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
+  const int bpp = BytesPerPixel(format_);
+  uint8_t* dst = row(y) + static_cast<size_t>(x) * bpp;
+  if (bpp == 2)
+    CopyRect<uint16_t>(dst, pitch_, src, static_cast<int>(sr.width()),
+                       static_cast<int>(sr.height()), key);
+  else
+    CopyRect<uint32_t>(dst, pitch_, src, static_cast<int>(sr.width()),
+                       static_cast<int>(sr.height()), key);
+  return SurfaceResult::Ok;
+}
+
+SurfaceResult Surface::blt(const Rect& dr, Surface& source, const Rect& sr) {
+  if (SurfaceResult r = BlitState(*this, source); r != SurfaceResult::Ok) return r;
+  if (!Inside(sr, source.width(), source.height()) || !Inside(dr, width_, height_))
+    return SurfaceResult::Refused;
+  std::vector<uint8_t> aside;
+  const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
+  const int bpp = BytesPerPixel(format_);
+  uint8_t* dst = row(dr.top) + static_cast<size_t>(dr.left) * bpp;
+  const int sw = static_cast<int>(sr.width()), sh = static_cast<int>(sr.height());
+  const int dw = static_cast<int>(dr.width()), dh = static_cast<int>(dr.height());
+  if (bpp == 2)
+    StretchRect<uint16_t>(dst, pitch_, src, sw, sh, dw, dh);
+  else
+    StretchRect<uint32_t>(dst, pitch_, src, sw, sh, dw, dh);
+  return SurfaceResult::Ok;
+}
+
+bool Surface::setPixelColor(int x, int y, uint32_t colour) {
+  if (!dcOut_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  const uint32_t alpha = pixelAt(x, y) & MasksOf(format_).alpha;
+  setPixelAt(x, y, alpha | PixelFromColor(format_, colour));
+  return true;
+}
+
+uint32_t Surface::pixelColor(int x, int y) const {
+  if (!dcOut_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
+  return ColorFromPixel(format_, pixelAt(x, y));
 }
 
 uint32_t Surface::pixelAt(int x, int y) const {

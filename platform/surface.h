@@ -24,12 +24,35 @@ inline int BytesPerPixel(PixelFormat f) {
   return MasksOf(f).bits / 8;
 }
 
+// Pixel memory seen as pixels: these types may alias the bytes of a surface.
+typedef uint16_t Pixel16 __attribute__((may_alias));
+typedef uint32_t Pixel32 __attribute__((may_alias));
+
+// The one conversion of a colour 0x00BBGGRR into a format: each 8-bit channel keeps its
+// upper bits; alpha bits are 0.
+uint32_t PixelFromColor(PixelFormat f, uint32_t colour);
+// A pixel read back as 0x00BBGGRR: each channel's bits are repeated downwards to fill 8
+// bits, so PixelFromColor(f, ColorFromPixel(f, p)) gives p again (alpha aside).
+uint32_t ColorFromPixel(PixelFormat f, uint32_t pixel);
+// One masked channel of a pixel widened (or narrowed) to 8 bits that way.
+uint32_t WidenChannel(uint32_t pixel, uint32_t mask);
+
+// Source coordinate of destination coordinate d when srcLength units are stretched over
+// dstLength units: the source unit under the centre of the destination unit,
+// floor((d + 1/2) * srcLength / dstLength).
+inline int64_t StretchSource(int64_t d, int64_t srcLength, int64_t dstLength) {
+  return ((2 * d + 1) * srcLength) / (2 * dstLength);
+}
+
 enum class SurfaceResult : uint8_t {
   Ok,
   Lost,     // the surface lost its memory; restore it
   Refused,  // bad arguments (rectangles), or the call is not allowed in this state
   Busy,     // locked, or its device context is out
 };
+
+// The code a failed surface call reports (shown in the loaders' messages).
+uint32_t ResultCode(SurfaceResult r);
 
 class Surface {
  public:
@@ -43,6 +66,7 @@ class Surface {
   Rect bounds() const { return Rect{0, 0, width_, height_}; }
 
   bool lost() const { return *lossEpoch_ != epoch_; }
+  // Makes a lost surface usable again, its pixels all 0.
   SurfaceResult restore();
 
   // Lock and device-context access exclude each other; neither blocks.
@@ -56,6 +80,21 @@ class Surface {
   // Colour fill of a rectangle (the whole surface when null); refused whole when the
   // rectangle is empty, inverted or reaches outside the surface.
   SurfaceResult fill(const Rect* rect, uint32_t pixel);
+
+  // Copies a rectangle of source to (x, y), skipping source pixels equal to the source's
+  // colour key when keyed. Refused whole when either rectangle is empty, inverted or
+  // outside its surface, or the formats differ; a copy within one surface behaves as if
+  // through a temporary.
+  SurfaceResult bltFast(int x, int y, Surface& source, const Rect& sourceRect, bool keyed);
+  // Stretches a rectangle of source over a rectangle of this surface (nearest pixel, see
+  // StretchSource), no colour key; refused as bltFast.
+  SurfaceResult blt(const Rect& destRect, Surface& source, const Rect& sourceRect);
+
+  // Pixels as colours 0x00BBGGRR, through the device context (getDC first): false, or
+  // 0xFFFFFFFF, when the context is not out or the point lies outside. Writing a colour
+  // leaves the pixel's alpha bits as they are.
+  bool setPixelColor(int x, int y, uint32_t colour);
+  uint32_t pixelColor(int x, int y) const;
 
   void setColorKey(uint32_t pixel) { colorKey_ = pixel; }
   void clearColorKey() { colorKey_.reset(); }
@@ -107,6 +146,7 @@ class Display {
   // what a display switch does).
   void loseAllSurfaces() { ++*lossEpoch_; }
 
+  // Stretching blits (Surface::blt) are supported.
   bool stretchCapable() const { return true; }
 
  private:

@@ -1,0 +1,51 @@
+// An engine with its screen set up on the headless host, in-process, for the drawing
+// tests; the message boxes it shows are kept.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine.h"
+#include "draw/screen.h"
+#include "platform/cp932.h"
+#include "platform/headless_host.h"
+
+namespace support {
+
+class CapturingHost : public plat::HeadlessHost {
+ public:
+  CapturingHost() : plat::HeadlessHost(plat::HeadlessConfig{}) {}
+  plat::BoxAnswer messageBox(bool owned, plat::BoxIcon icon, plat::BoxButtons buttons,
+                             std::string_view caption, std::string_view text) override {
+    messages.push_back(plat::Cp932ToUtf8(text));
+    return plat::HeadlessHost::messageBox(owned, icon, buttons, caption, text);
+  }
+  std::vector<std::string> messages;  // UTF-8
+};
+
+struct DrawEngine {
+  // A windowed screen of the size at 16 or 32 bits; baseDir is the program directory.
+  DrawEngine(bool depth32, int width = 640, int height = 480,
+             const std::string& baseDir = "/nonexistent/")
+      : engine(host, plat::ProcessInfo{"", "", baseDir}) {
+    plat::WindowSpec spec;
+    spec.clientWidth = width;
+    spec.clientHeight = height;
+    host.createWindow(spec);
+    engine.app.mainWindow = true;
+    engine.app.exclusiveMode = 0;
+    engine.app.colorDepth32 = depth32 ? 1 : 0;
+    ok = orvel::elDraw::Screen(engine, width, height, 1) == 1;
+  }
+  orvel::DrawState& draw() { return engine.draw; }
+  plat::Surface& back() { return *engine.draw.backBuffer; }
+  plat::Surface& surface(int index) {
+    return *engine.draw.surfaces[static_cast<size_t>(index)].surface;
+  }
+
+  CapturingHost host;
+  orvel::Engine engine;
+  bool ok = false;
+};
+
+}  // namespace support
