@@ -66,6 +66,7 @@ struct AppState {
   int32_t sceneLoadPending = 0;
   int32_t currentScene = 0;
   int32_t loadGameRequest = 0, saveGameRequest = 0, saveSlot = 0;
+  std::string loadGameFileName;  // the save file a load request resolved
   int32_t pacingEnabled = 0;     // sRefrsh
   int32_t frameSkipEnabled = 0;  // sFrmSkp
   int32_t showLoadProgress = 0;  // sLoadIf

@@ -7,6 +7,7 @@
 #include "audio/pxtone.h"
 #include "audio/sound.h"
 #include "d3d/d3d_device.h"
+#include "data/save_file.h"
 #include "data/scene_file.h"
 #include "data/scene_state.h"
 #include "draw/draw_state.h"
@@ -14,6 +15,7 @@
 #include "events/event_table.h"
 #include "functions/event_function_table.h"
 #include "input/input_system.h"
+#include "particles/particle_arrays.h"
 #include "platform/crt.h"
 #include "platform/host.h"
 #include "platform/process.h"
@@ -44,6 +46,8 @@ struct Engine {
   VariableState vars;
   AngleTables angles;
   EventFunctionState functions;
+  ParticleState particles;
+  CarryOverState carry;
 };
 
 }  // namespace orvel

@@ -29,24 +29,17 @@ void ShutDownInOrder(Engine& engine) {
 
 void SetSceneColorKeys(Engine& engine) {
   const SceneState& s = engine.scene;
-  const int scratch = engine.draw.scratchSurface;
-  switch (s.sceneColorKeyMode) {
-    case 0:
-      for (int32_t index : s.imageSurfaces) elDraw::SetObjectColorKey(engine, index, 0);
-      elDraw::SetObjectColorKey(engine, scratch, 0);
-      break;
-    case 1:
-      for (int32_t index : s.imageSurfaces) elDraw::SetObjectColorKeyFromPixel(engine, index);
-      elDraw::SetObjectColorKey(engine, scratch, s.sceneColorKey);
-      break;
-    case 2:
-      for (int32_t index : s.imageSurfaces)
-        elDraw::SetObjectColorKey(engine, index, s.sceneColorKey);
-      elDraw::SetObjectColorKey(engine, scratch, s.sceneColorKey);
-      break;
-    default:
-      break;  // no colour keys
+  const int mode = s.sceneColorKeyMode;
+  if (mode < 0 || mode > 2) return;  // no colour keys
+  // Entries of images that were not loaded hold 0, the internal surface: left alone.
+  for (int32_t index : s.imageSurfaces) {
+    if (index < kFirstObjectSurface) continue;
+    if (mode == 1) elDraw::SetObjectColorKeyFromPixel(engine, index);
+    else elDraw::SetObjectColorKey(engine, index, mode == 0 ? 0 : s.sceneColorKey);
   }
+  const int scratch = engine.draw.scratchSurface;
+  if (scratch >= kFirstObjectSurface)
+    elDraw::SetObjectColorKey(engine, scratch, mode == 0 ? 0 : s.sceneColorKey);
 }
 
 void FinishSceneLoad(Engine& engine) {
@@ -67,12 +60,14 @@ void FinishSceneLoad(Engine& engine) {
     }
     a.relaunchRestorePending = 0;
   } else if (a.loadGameRequest) {
-    if (!ReadSaveFile(engine, nullptr)) {
+    const std::string file = a.loadGameFileName;
+    if (!ReadSaveFile(engine, file.empty() ? nullptr : file.c_str())) {
       ShowMessage(engine, true,
                   Sjis("データの読込みに失敗しました。\nアプリケーションを終了します。"));
       a.fatalError = 1;
     }
     a.loadGameRequest = 0;
+    a.loadGameFileName.clear();
   }
   if (a.fatalError) {
     ShutDownInOrder(engine);
@@ -182,13 +177,14 @@ void RunBootState(Engine& engine) {
   if (a.relaunchRestorePending) {
     // The scene to resume: the first int32 of the temporary state file.
     auto bytes = plat::ReadFileBytes(kTempSaveName);
-    if (!bytes || !plat::HasBytes(*bytes, 0, 4)) {
+    const int32_t scene = bytes && plat::HasBytes(*bytes, 0, 4) ? plat::LoadLeI32(bytes->data()) : 0;
+    if (scene > 0) {
+      a.currentScene = scene;
+      a.sceneLoadPending = 1;
+    } else {
       a.fatalError = 1;
       ShowMessage(engine, true,
                   Sjis("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。"));
-    } else if (int32_t scene = plat::LoadLeI32(bytes->data()); scene > 0) {
-      a.currentScene = scene;
-      a.sceneLoadPending = 1;
     }
   }
   if (a.fullScreenChosen == 0 && a.noVsyncOption == 0) a.vsyncEnabled = 0;

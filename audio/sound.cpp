@@ -16,6 +16,25 @@ void ResetSlots(Engine& engine) {
   engine.sound.streamingOn = 0;
 }
 
+// Without a sound device nothing loads and nothing is shown.
+int LoadObject(Engine& engine, const std::string&, int) {
+  (void)engine;
+  return -1;
+}
+int LoadObjectOgg(Engine& engine, const std::string&, int) {
+  (void)engine;
+  return -1;
+}
+
+void ReleaseObject(Engine& engine, int slot) {
+  if (slot < 0 || slot >= kSoundSlotCount) return;
+  SoundSlot& s = engine.sound.soundSlots[static_cast<size_t>(slot)];
+  if (!s.used) return;
+  s = SoundSlot{};
+}
+
+void ReleaseOggStream(Engine& engine, int slot) { ReleaseObject(engine, slot); }
+
 void Release(Engine& engine) {
   // With or without a sound device, an open CD-audio device is closed.
   CloseCdAudio(engine);

@@ -17,9 +17,18 @@ bool BeginScene(Engine& engine) {
 void EndScene(Engine&) {}
 void Clear(Engine&) {}
 
+int LoadTexture(Engine&, const std::string&, int, int32_t* hasAlpha) {
+  if (hasAlpha) *hasAlpha = 0;
+  return 0;
+}
+
 void Shutdown(Engine& engine) {
   engine.d3d.d3dDevice = false;
   engine.d3d.use3D = 0;
 }
 
 }  // namespace orvel::el4D
+
+namespace orvel {
+void ReleaseEventFlats(Engine&) {}
+}  // namespace orvel

@@ -1,6 +1,7 @@
 // The 3-D device layer: whether a 3-D device exists and whether 3-D drawing is on.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace orvel {
 
@@ -21,6 +22,11 @@ bool BeginScene(Engine& engine);
 void EndScene(Engine& engine);
 void Clear(Engine& engine);
 void Shutdown(Engine& engine);
+// Loads an image as a texture; 0 when there is none.
+int LoadTexture(Engine& engine, const std::string& cp932Name, int kind, int32_t* hasAlpha);
 }  // namespace el4D
+
+// Releases the flats of the scene's events.
+void ReleaseEventFlats(Engine& engine);
 
 }  // namespace orvel

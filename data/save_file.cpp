@@ -1,15 +1,222 @@
 #include "data/save_file.h"
 
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
 #include "app/engine.h"
+#include "particles/particle_arrays.h"
+#include "platform/file_names.h"
 
 namespace orvel {
+namespace {
 
-// The save-file format is not part of this build yet: writes and reads fail.
-int WriteSaveFile(Engine&, const char*) {
-  return 0;
+bool HasBanks(int32_t kind) {
+  return kind == SpriteEvent || (kind >= ZoomLayerEvent && kind <= SortedLayerEvent);
 }
-int ReadSaveFile(Engine&, const char*) {
-  return 0;
+bool IsParticleKind(int32_t kind) {
+  return kind == ParticleEmitterEvent || kind == ParticleDisplayEvent;
+}
+
+// The carried words of an event: f0..f11, b0..b63, i0..i63, l0..l31.
+template <typename F>
+void ForEachCarriedWord(F&& f) {
+  size_t w = 0;
+  for (int k = 0; k < fld::kFloatBankSize; ++k) f(w++, fld::f(k).offset);
+  for (int k = 0; k < fld::kBBankSize; ++k) f(w++, fld::b(k).offset);
+  for (int k = 0; k < fld::kIBankSize; ++k) f(w++, fld::i(k).offset);
+  for (int k = 0; k < fld::kLBankSize; ++k) f(w++, fld::l(k).offset);
+}
+
+void AppendParticleChunks(plat::Bytes& out, Engine& engine) {
+  const EventTableState& t = engine.events;
+  for (int32_t i = 0; i < t.eventCount; ++i) {
+    if (!IsParticleKind(t.eventTable[static_cast<size_t>(i)].get(fld::kind))) continue;
+    ParticleArray* a = ParticleArrayOf(engine, i);
+    const int32_t count = a ? a->count : 0;
+    out.push_back('S');
+    out.push_back('P');
+    plat::AppendLe32(out, static_cast<uint32_t>(i));
+    plat::AppendLe32(out, static_cast<uint32_t>(count));
+    for (int32_t k = 0; k < count; ++k) AppendParticle(out, a->particles[static_cast<size_t>(k)]);
+  }
+}
+
+void AppendMapChunk(plat::Bytes& out, const Engine& engine) {
+  out.push_back('S');
+  out.push_back('M');
+  for (const MapRecord& m : engine.scene.maps) {
+    for (int32_t v : {m.width, m.height, m.tileSize, m.tilesetImage, m.tilesPerRow,
+                      m.outsideValue, m.areaWidth, m.areaHeight})
+      plat::AppendLe32(out, static_cast<uint32_t>(v));
+    out.insert(out.end(), m.cells.begin(), m.cells.end());
+  }
+}
+
+// What the chunks after the main part hold, checked against the running scene.
+struct SavedParticles {
+  int32_t event;
+  std::vector<Particle> particles;
+};
+struct SavedMapCells {
+  size_t map;
+  std::vector<uint8_t> cells;
+};
+
+// Reads the chunks from offset to the end; false when one is cut short.
+bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at,
+                 std::vector<SavedParticles>& particles, std::vector<SavedMapCells>& maps) {
+  while (at < b.size()) {
+    if (b[at] != 'S') {
+      ++at;
+      continue;
+    }
+    if (at + 1 >= b.size()) break;
+    const uint8_t tag = b[at + 1];
+    at += 2;
+    if (tag == 'P') {
+      if (!plat::HasBytes(b, at, 8)) return false;
+      const int32_t e = plat::LoadLeI32(b.data() + at);
+      const int32_t c = plat::LoadLeI32(b.data() + at + 4);
+      at += 8;
+      if (c < 0 || static_cast<uint64_t>(c) > (b.size() - at) / kParticleSize) return false;
+      SavedParticles chunk{e, {}};
+      const ParticleArray* a = ParticleArrayOf(engine, e);
+      const bool matches = a && e >= 0 && e < engine.events.eventCount &&
+                           IsParticleKind(engine.events.eventTable[static_cast<size_t>(e)].get(fld::kind)) &&
+                           a->count == c;
+      for (int32_t k = 0; k < c; ++k, at += kParticleSize)
+        if (matches) chunk.particles.push_back(ParticleFromBytes(b.data() + at));
+      if (matches) particles.push_back(std::move(chunk));
+    } else if (tag == 'M') {
+      for (size_t m = 0; m < engine.scene.maps.size(); ++m) {
+        if (!plat::HasBytes(b, at, kMapHeaderSize)) return false;
+        const int32_t w = plat::LoadLeI32(b.data() + at);
+        const int32_t h = plat::LoadLeI32(b.data() + at + 4);
+        const int32_t tileset = plat::LoadLeI32(b.data() + at + 12);
+        at += kMapHeaderSize;
+        if (w < 0 || h < 0) return false;
+        const uint64_t cells = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+        if (cells > b.size() - at) return false;
+        const MapRecord& map = engine.scene.maps[m];
+        if (map.width == w && map.height == h && map.tilesetImage == tileset)
+          maps.push_back({m, plat::Bytes(b.begin() + static_cast<ptrdiff_t>(at),
+                                         b.begin() + static_cast<ptrdiff_t>(at + cells))});
+        at += static_cast<size_t>(cells);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SaveMain> ParseSaveMain(const plat::Bytes& b) {
+  if (!plat::HasBytes(b, 0, kSaveRecordsOffset)) return std::nullopt;
+  SaveMain m;
+  m.scene = plat::LoadLeI32(b.data());
+  for (size_t g = 0; g < 100; ++g)
+    m.globals[g] = plat::LoadLeI32(b.data() + kSaveGlobalsOffset + 4 * g);
+  m.header = HeaderFromBytes(b.data() + kSaveHeaderOffset);
+  const int64_t n = m.header.eventCount;
+  if (n < 0 || static_cast<uint64_t>(n) > (b.size() - kSaveRecordsOffset) / kEventSize)
+    return std::nullopt;
+  size_t at = kSaveRecordsOffset;
+  m.records.resize(static_cast<size_t>(n));
+  for (Event& e : m.records) {
+    std::memcpy(e.bytes.data(), b.data() + at, kEventSize);
+    at += kEventSize;
+  }
+  if (!plat::HasBytes(b, at, kEventTrailerSize)) return std::nullopt;
+  m.trailer = TrailerFromBytes(b.data() + at);
+  m.endOffset = at + kEventTrailerSize;
+  return m;
+}
+
+void AppendSaveMain(plat::Bytes& out, const SaveMain& m) {
+  plat::AppendLe32(out, static_cast<uint32_t>(m.scene));
+  for (int32_t g : m.globals) plat::AppendLe32(out, static_cast<uint32_t>(g));
+  AppendHeader(out, m.header);
+  for (const Event& e : m.records) out.insert(out.end(), e.bytes.begin(), e.bytes.end());
+  AppendTrailer(out, m.trailer);
+}
+
+std::string SaveFileName(const Engine& engine, const char* name, int32_t slot) {
+  if (name) return name;
+  const auto& slots = engine.scene.saveSlotRecords;
+  if (slot >= 0 && static_cast<size_t>(slot) < slots.size()) {
+    const int32_t record = slots[static_cast<size_t>(slot)];
+    if (record >= 0 && static_cast<size_t>(record) < engine.sceneFile.records.size())
+      return std::string(engine.sceneFile.records[static_cast<size_t>(record)].text());
+  }
+  return "save" + std::to_string(slot) + ".dat";
+}
+
+plat::Bytes BuildSaveFile(Engine& engine) {
+  SaveMain m;
+  // The scene whose events are in the table, also while a change is pending.
+  m.scene = engine.scene.loadedScene;
+  m.globals = engine.vars.globalVariables;
+  m.header = CurrentHeader(engine);
+  const EventTableState& t = engine.events;
+  m.records.assign(t.eventTable.begin(), t.eventTable.begin() + t.eventCount);
+  m.trailer = CurrentTrailer(engine);
+  plat::Bytes out;
+  AppendSaveMain(out, m);
+  AppendParticleChunks(out, engine);
+  AppendMapChunk(out, engine);
+  return out;
+}
+
+bool WriteFileAtomically(const std::string& path, const plat::Bytes& bytes) {
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+int WriteSaveFile(Engine& engine, const char* name) {
+  const std::string file = SaveFileName(engine, name, engine.app.saveSlot);
+  return WriteFileAtomically(plat::ResolveDataPath(file), BuildSaveFile(engine)) ? 1 : 0;
+}
+
+int ReadSaveFile(Engine& engine, const char* name) {
+  const std::string file = SaveFileName(engine, name, engine.app.saveSlot);
+  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(file));
+  if (!bytes) return 0;
+  auto main = ParseSaveMain(*bytes);
+  EventTableState& t = engine.events;
+  // The file must describe the table of the scene just loaded.
+  if (!main || main->header.eventCount != t.eventCount) return 0;
+  std::vector<SavedParticles> particles;
+  std::vector<SavedMapCells> maps;
+  if (!ParseChunks(engine, *bytes, main->endOffset, particles, maps)) return 0;
+
+  engine.app.currentScene = main->scene;
+  engine.vars.globalVariables = main->globals;
+  ApplyHeader(engine, main->header);
+  std::copy(main->records.begin(), main->records.end(), t.eventTable.begin());
+  ApplyTrailer(engine, main->trailer);
+  FreeParticleArrays(engine);
+  AllocateParticleArrays(engine);
+  for (SavedParticles& chunk : particles) {
+    ParticleArray* a = ParticleArrayOf(engine, chunk.event);
+    if (!a || a->count != static_cast<int32_t>(chunk.particles.size())) continue;
+    for (int32_t k = 0; k < a->count; ++k) {
+      const Particle& p = chunk.particles[static_cast<size_t>(k)];
+      a->particles[static_cast<size_t>(k)] = p;
+      TrailPoint* trail = a->trail(k);
+      for (int32_t q = 0; q < a->trailLength; ++q) trail[q] = {p.x, p.y};
+    }
+  }
+  for (SavedMapCells& m : maps) engine.scene.maps[m.map].cells = std::move(m.cells);
+  return 1;
 }
 
 void WriteTempSave(Engine& engine) {
@@ -18,6 +225,47 @@ void WriteTempSave(Engine& engine) {
   if (WriteSaveFile(engine, kTempSaveName) == 1) a.tempSaveWritten = 1;
 }
 
-void RestoreCarryOverData(Engine&) {}
+void SaveCarryOverData(Engine& engine) {
+  CarryOverState& c = engine.carry;
+  c = CarryOverState{};
+  const EventTableState& t = engine.events;
+  if (t.eventTable.empty()) return;  // no scene before the first
+  c.exists = true;
+  c.carryVariables.resize(static_cast<size_t>(t.eventCount));
+  for (int32_t i = 0; i < t.eventCount; ++i) {
+    const Event& e = t.eventTable[static_cast<size_t>(i)];
+    const int32_t state = e.get(fld::state), kind = e.get(fld::kind);
+    CarryRecord& r = c.carryVariables[static_cast<size_t>(i)];
+    if (state > 299 && HasBanks(kind) && e.get(fld::cDataCp) != 0) {
+      r.valid = true;
+      ForEachCarriedWord([&](size_t w, uint16_t offset) { r.words[w] = plat::LoadLe32(e.bytes.data() + offset); });
+    }
+    if (kind == DataTableEvent && state == EventCarriedTable) {
+      c.carryTableIndices.push_back(i);
+      std::array<uint8_t, 1024> body;
+      std::memcpy(body.data(), e.bytes.data() + 4, body.size());
+      c.carryTables.push_back(body);
+    }
+  }
+}
+
+void RestoreCarryOverData(Engine& engine) {
+  CarryOverState& c = engine.carry;
+  EventTableState& t = engine.events;
+  const size_t n = std::min(c.carryVariables.size(), static_cast<size_t>(t.eventCount));
+  for (size_t j = 0; j < n; ++j) {
+    Event& e = t.eventTable[j];
+    const CarryRecord& r = c.carryVariables[j];
+    if (r.valid && e.get(fld::state) >= 300 && HasBanks(e.get(fld::kind)))
+      ForEachCarriedWord([&](size_t w, uint16_t offset) { plat::StoreLe32(e.bytes.data() + offset, r.words[w]); });
+  }
+  for (size_t k = 0; k < c.carryTables.size(); ++k) {
+    const int32_t index = c.carryTableIndices[k];
+    if (index >= 0 && index < t.eventCount &&
+        t.eventTable[static_cast<size_t>(index)].get(fld::kind) == DataTableEvent)
+      std::memcpy(t.eventTable[static_cast<size_t>(index)].bytes.data() + 4, c.carryTables[k].data(), 1024);
+  }
+  c = CarryOverState{};
+}
 
 }  // namespace orvel

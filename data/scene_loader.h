@@ -1,13 +1,19 @@
 // The incremental scene loader and the release of a scene's data.
 #pragma once
+#include <cstdint>
 
 namespace orvel {
 
 struct Engine;
 
-// One step of the pending scene load: 0 more to do, 1 complete, anything else failed.
+// Image usage bits of the loader.
+enum ImageUsage : int32_t { UsageSurface = 1, UsageSecondCopy = 2, UsageTexture = 4 };
+
+// One step of the pending scene load: 0 more to do, 1 complete, -1 failed.
 int LoadSceneResources(Engine& engine);
 // Releases everything the current scene holds.
 void ReleaseSceneData(Engine& engine);
+// The usage bits a sprite's draw type gives its image.
+int32_t ImageUsageOfDrawType(int32_t drawType);
 
 }  // namespace orvel

@@ -1,5 +1,5 @@
-// State of the scene being played: what its event data file's header and trailer say
-// and the lists of the resources it loaded.
+// State of the scene being played: the lists of the resources it loaded, what its
+// event data file's trailer says, its maps and texts, and the loader's progress.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,14 +10,50 @@
 
 namespace orvel {
 
+// An image of the scene that may also be a 3-D texture.
+struct ImageTexture {
+  int32_t textureSurface = 0;  // 0 = none
+  int32_t hasAlpha = 0;
+  int32_t sceneRecordIndex = 0;
+};
+
+// AudioItem kinds.
+enum AudioItemKind : int32_t { AudioNone = 0, AudioMedia = 1, AudioPxtone = 2, AudioOgg = 3 };
+constexpr int32_t kNoMediaPlayer = 128;
+
+struct AudioItem {
+  int32_t kind = AudioNone;
+  std::string name;                 // as the record holds it, code page 932
+  int32_t mediaHandle = kNoMediaPlayer;
+  int32_t soundSlot = -1;
+};
+
 struct SceneState {
+  // The trailer of the event data file.
   plat::Rect sceneViewRect{0, 0, 640, 480};
   int32_t sceneColorKeyMode = 0;  // 0 black, 1 each image's top-left pixel, 2 sceneColorKey
   int32_t sceneColorKey = 0;      // 0x00BBGGRR
+  uint32_t colorKeyWord = 0;      // as the file holds it: mode, red, green, blue
+  int32_t loadedScene = 0;        // the scene whose events are in the table
+
+  // The resource lists, numbered in the order of the scene's records.
   int32_t imageCount = 0;
-  std::vector<int32_t> imageSurfaces;    // both copies: n and imageCount + n
-  std::vector<MapRecord> maps;           // in the order of the scene's map records
+  int32_t sceneImageTotal = 0;
+  std::vector<int32_t> imageSurfaces;  // entry k the image, sceneImageTotal + k its copy
+  std::vector<ImageTexture> imageTextures;
+  std::vector<int32_t> sounds;  // sound slots, -1 failed
+  std::vector<AudioItem> audioItems;
+  std::vector<MapRecord> maps;
+  std::vector<int32_t> saveSlotRecords;  // scene-record indices of the save names
+  std::vector<int32_t> fontFaceRecords;  // scene-record indices of the font faces
   std::vector<std::string> textStrings;  // code page 932
+
+  // The loader.
+  int32_t sceneLoadStep = 0;
+  int32_t sceneLoadCursor = 0;
+  int32_t sceneLoadDone = 0;
+  int32_t sceneLoadTotal = 0;
+  std::vector<int32_t> sceneImageUsage;  // bits: 1 surface, 2 second copy, 4 texture
 };
 
 }  // namespace orvel

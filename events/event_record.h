@@ -205,6 +205,18 @@ constexpr I32Field lineArgument(int n, int a) {
   return {static_cast<uint16_t>(0x004 + 20 * n + 4 * a)};  // a = 1..4
 }
 
+// IncludeEvent (kind 5): records first .. first + count - 1 of the named file replace
+// the include event and those after it at load.
+inline constexpr I32Field includeFirst{0x004};
+inline constexpr I32Field includeCount{0x008};
+inline constexpr uint16_t includeFileName = 0x384;  // char[128], zero-terminated
+constexpr size_t kIncludeFileNameSize = 128;
+
+// ParticleEmitterEvent and ParticleDisplayEvent (kinds 15, 16): the slot at 0x004 is
+// the run-time reference to the particle array and holds nothing meaningful.
+inline constexpr I32Field particleCount{0x008};
+inline constexpr I32Field trailLength{0x00c};
+
 // DataTableEvent (kind 4): 256 floats.
 constexpr int kDataValues = 256;
 constexpr F32Field dataValue(int k) {

@@ -279,6 +279,16 @@ uint8_t FullInputWord(const Engine& engine) {
   return word;
 }
 
+void ClearSceneInput(Engine& engine) {
+  InputState& in = engine.input;
+  in.keyUp = in.keyDown = in.keyLeft = in.keyRight = in.keySpace = in.keyShift = 0;
+  in.keyZ = in.keyX = in.keyC = 0;
+  for (JoystickState& j : in.joystickStates) {
+    j.x = j.y = 0;
+    j.logicalButtons.fill(0);
+  }
+}
+
 // The start-up joystick query of the older joystick driver feeds nothing in the
 // engine; the devices above are the only joystick input.
 void ResetWinmmJoysticks(Engine&) {}

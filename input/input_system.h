@@ -106,5 +106,8 @@ void ResetJoystickStates(Engine& engine);
 uint8_t RecordedInputWord(const Engine& engine);
 uint8_t FullInputWord(const Engine& engine);
 void ResetWinmmJoysticks(Engine& engine);
+// A new scene starts with its keys up: the read keys, joystick x and y and the logical
+// buttons cleared (the other axes, physical buttons and masks stay).
+void ClearSceneInput(Engine& engine);
 
 }  // namespace orvel

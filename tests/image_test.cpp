@@ -8,6 +8,7 @@
 #include "platform/resources.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/support/draw_engine.h"
+#include "tests/support/in_folder.h"
 
 namespace {
 
@@ -29,17 +30,7 @@ const std::vector<uint32_t> kPrimaries = {0x000000, 0xFFFFFF, 0x0000FF,
 const std::vector<uint32_t> kFour = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00};
 const std::vector<uint32_t> kAny = {0x123456, 0xFEDCBA, 0x00FF80, 0x7F0001, 0x010203, 0xC0FFEE};
 
-// Runs the test in the game folder as the current directory.
-class InFolder {
- public:
-  explicit InFolder(const std::string& dir) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(saved_); }
-
- private:
-  std::filesystem::path saved_;
-};
+using support::InFolder;
 
 struct ImageGame {
   explicit ImageGame(bool depth32)

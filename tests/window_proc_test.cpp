@@ -6,7 +6,11 @@
 #include "app/engine.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "tests/fixture/game_builder.h"
+#include "tests/support/in_folder.h"
 #include "tests/support/test_engine.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -82,11 +86,26 @@ TEST(KeyCommands, SystemKeysWaitForTheInputDevices) {
   EXPECT_EQ(g.engine.app.shutdownDone, 1);
 }
 
-TEST(KeyCommands, AltEnterWithoutATemporarySaveKeepsPlaying) {
+TEST(KeyCommands, AltEnterSavesAndRelaunchesInTheOtherMode) {
+  fixture::GameFolder dir;
+  support::InFolder cwd(dir.path());
   plat::HeadlessConfig config;
+  config.logPath = dir.file("log");
   RunningGame g(config, "-wm w3");
   g.keyWith(plat::VkReturn, true);
-  // The temporary state could not be written: no relaunch, the game goes on.
+  EXPECT_EQ(g.engine.app.tempSaveWritten, 1);
+  EXPECT_EQ(g.engine.app.shutdownDone, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("orvtemp.bin")));
+  EXPECT_NE(dir.readText("log").find("relaunch\t\"/games/orvel\" -reload -wm full"),
+            std::string::npos);
+}
+
+TEST(KeyCommands, AltEnterWithoutATemporarySaveKeepsPlaying) {
+  fixture::GameFolder dir;
+  support::InFolder cwd(dir.path());
+  std::filesystem::create_directory(dir.file("orvtemp.bin.tmp"));  // the save cannot be written
+  RunningGame g(plat::HeadlessConfig{}, "-wm w3");
+  g.keyWith(plat::VkReturn, true);
   EXPECT_EQ(g.engine.app.shutdownDone, 0);
   EXPECT_EQ(g.engine.app.tempSaveWritten, 0);
 }
