@@ -34,8 +34,10 @@ void SetSceneColorKeys(Engine& engine) {
   // Entries of images that were not loaded hold 0, the internal surface: left alone.
   for (int32_t index : s.imageSurfaces) {
     if (index < kFirstObjectSurface) continue;
-    if (mode == 1) elDraw::SetObjectColorKeyFromPixel(engine, index);
-    else elDraw::SetObjectColorKey(engine, index, mode == 0 ? 0 : s.sceneColorKey);
+    if (mode == 1)
+      elDraw::SetObjectColorKeyFromPixel(engine, index);
+    else
+      elDraw::SetObjectColorKey(engine, index, mode == 0 ? 0 : s.sceneColorKey);
   }
   const int scratch = engine.draw.scratchSurface;
   if (scratch >= kFirstObjectSurface)
@@ -177,7 +179,8 @@ void RunBootState(Engine& engine) {
   if (a.relaunchRestorePending) {
     // The scene to resume: the first int32 of the temporary state file.
     auto bytes = plat::ReadFileBytes(kTempSaveName);
-    const int32_t scene = bytes && plat::HasBytes(*bytes, 0, 4) ? plat::LoadLeI32(bytes->data()) : 0;
+    const int32_t scene =
+        bytes && plat::HasBytes(*bytes, 0, 4) ? plat::LoadLeI32(bytes->data()) : 0;
     if (scene > 0) {
       a.currentScene = scene;
       a.sceneLoadPending = 1;

@@ -33,7 +33,9 @@ void ReleaseObject(Engine& engine, int slot) {
   s = SoundSlot{};
 }
 
-void ReleaseOggStream(Engine& engine, int slot) { ReleaseObject(engine, slot); }
+void ReleaseOggStream(Engine& engine, int slot) {
+  ReleaseObject(engine, slot);
+}
 
 void Release(Engine& engine) {
   // With or without a sound device, an open CD-audio device is closed.

@@ -10,9 +10,11 @@
 namespace orvel {
 namespace {
 
-const char kOpenFailed[] = "イベントデータファイルが開けませんでした。\nアプリケーションを終了します。";
+const char kOpenFailed[] =
+    "イベントデータファイルが開けませんでした。\nアプリケーションを終了します。";
 const char kIncludeFailed[] =
-    "イベントデータファイルが開けませんでした。(インクルードイベント)\nアプリケーションを終了します。";
+    "イベントデータファイルが開けませんでした。(インクルードイベント)"
+    "\nアプリケーションを終了します。";
 
 std::optional<EventData> ReadEventFile(const std::string& cp932Name) {
   auto file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
@@ -59,8 +61,8 @@ std::optional<EventData> ParseEventData(const plat::Bytes& file) {
   EventData d;
   d.header = HeaderFromBytes(data->data());
   const int64_t count = d.header.eventCount;
-  if (count < 0 ||
-      static_cast<uint64_t>(count) > (data->size() - kEventHeaderSize - kEventTrailerSize) / kEventSize)
+  if (count < 0 || static_cast<uint64_t>(count) >
+                       (data->size() - kEventHeaderSize - kEventTrailerSize) / kEventSize)
     return std::nullopt;
   d.records.resize(static_cast<size_t>(count));
   const uint8_t* p = data->data() + kEventHeaderSize;

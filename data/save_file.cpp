@@ -1,8 +1,9 @@
 #include "data/save_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "app/engine.h"
 #include "particles/particle_arrays.h"
@@ -46,8 +47,8 @@ void AppendMapChunk(plat::Bytes& out, const Engine& engine) {
   out.push_back('S');
   out.push_back('M');
   for (const MapRecord& m : engine.scene.maps) {
-    for (int32_t v : {m.width, m.height, m.tileSize, m.tilesetImage, m.tilesPerRow,
-                      m.outsideValue, m.areaWidth, m.areaHeight})
+    for (int32_t v : {m.width, m.height, m.tileSize, m.tilesetImage, m.tilesPerRow, m.outsideValue,
+                      m.areaWidth, m.areaHeight})
       plat::AppendLe32(out, static_cast<uint32_t>(v));
     out.insert(out.end(), m.cells.begin(), m.cells.end());
   }
@@ -82,9 +83,10 @@ bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at,
       if (c < 0 || static_cast<uint64_t>(c) > (b.size() - at) / kParticleSize) return false;
       SavedParticles chunk{e, {}};
       const ParticleArray* a = ParticleArrayOf(engine, e);
-      const bool matches = a && e >= 0 && e < engine.events.eventCount &&
-                           IsParticleKind(engine.events.eventTable[static_cast<size_t>(e)].get(fld::kind)) &&
-                           a->count == c;
+      const bool matches =
+          a && e >= 0 && e < engine.events.eventCount &&
+          IsParticleKind(engine.events.eventTable[static_cast<size_t>(e)].get(fld::kind)) &&
+          a->count == c;
       for (int32_t k = 0; k < c; ++k, at += kParticleSize)
         if (matches) chunk.particles.push_back(ParticleFromBytes(b.data() + at));
       if (matches) particles.push_back(std::move(chunk));
@@ -238,7 +240,8 @@ void SaveCarryOverData(Engine& engine) {
     CarryRecord& r = c.carryVariables[static_cast<size_t>(i)];
     if (state > 299 && HasBanks(kind) && e.get(fld::cDataCp) != 0) {
       r.valid = true;
-      ForEachCarriedWord([&](size_t w, uint16_t offset) { r.words[w] = plat::LoadLe32(e.bytes.data() + offset); });
+      ForEachCarriedWord(
+          [&](size_t w, uint16_t offset) { r.words[w] = plat::LoadLe32(e.bytes.data() + offset); });
     }
     if (kind == DataTableEvent && state == EventCarriedTable) {
       c.carryTableIndices.push_back(i);
@@ -257,13 +260,15 @@ void RestoreCarryOverData(Engine& engine) {
     Event& e = t.eventTable[j];
     const CarryRecord& r = c.carryVariables[j];
     if (r.valid && e.get(fld::state) >= 300 && HasBanks(e.get(fld::kind)))
-      ForEachCarriedWord([&](size_t w, uint16_t offset) { plat::StoreLe32(e.bytes.data() + offset, r.words[w]); });
+      ForEachCarriedWord(
+          [&](size_t w, uint16_t offset) { plat::StoreLe32(e.bytes.data() + offset, r.words[w]); });
   }
   for (size_t k = 0; k < c.carryTables.size(); ++k) {
     const int32_t index = c.carryTableIndices[k];
     if (index >= 0 && index < t.eventCount &&
         t.eventTable[static_cast<size_t>(index)].get(fld::kind) == DataTableEvent)
-      std::memcpy(t.eventTable[static_cast<size_t>(index)].bytes.data() + 4, c.carryTables[k].data(), 1024);
+      std::memcpy(t.eventTable[static_cast<size_t>(index)].bytes.data() + 4,
+                  c.carryTables[k].data(), 1024);
   }
   c = CarryOverState{};
 }

@@ -3,19 +3,21 @@
 #include <cstring>
 
 #include "app/engine.h"
+#include "audio/media_players.h"
 #include "data/event_data_file.h"
 #include "data/save_file.h"
 #include "data/text_file.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
-#include "audio/media_players.h"
 #include "particles/particle_arrays.h"
 
 namespace orvel {
 namespace {
 
-bool Contains(std::string_view text, const char* part) { return text.find(part) != text.npos; }
+bool Contains(std::string_view text, const char* part) {
+  return text.find(part) != text.npos;
+}
 
 bool IsSceneRecord(const Engine& engine, size_t index) {
   return engine.sceneFile.records[index].scene == engine.app.currentScene;
@@ -30,14 +32,30 @@ int CountAndAllocate(Engine& engine) {
     if (!IsSceneRecord(engine, i)) continue;
     ++s.sceneLoadTotal;
     switch (engine.sceneFile.records[i].type) {
-      case ResourceImage: case ResourceTextureImage: ++images; break;
-      case ResourceSound: ++sounds; break;
-      case ResourceAudioItem: ++audio; break;
-      case ResourceMap: ++maps; break;
-      case ResourceEventData: hasEvents = true; break;
-      case ResourceSaveName: ++saves; break;
-      case ResourceFontFace: ++fonts; break;
-      default: break;
+      case ResourceImage:
+      case ResourceTextureImage:
+        ++images;
+        break;
+      case ResourceSound:
+        ++sounds;
+        break;
+      case ResourceAudioItem:
+        ++audio;
+        break;
+      case ResourceMap:
+        ++maps;
+        break;
+      case ResourceEventData:
+        hasEvents = true;
+        break;
+      case ResourceSaveName:
+        ++saves;
+        break;
+      case ResourceFontFace:
+        ++fonts;
+        break;
+      default:
+        break;
     }
   }
   if (!hasEvents) return -1;
@@ -156,11 +174,20 @@ bool LoadNextRecord(Engine& engine) {
       s.sounds.push_back(slot);
       break;
     }
-    case ResourceAudioItem: LoadAudioItem(engine, r.text()); break;
-    case ResourceText: LoadTextFile(engine, value); break;
-    case ResourceSaveName: s.saveSlotRecords.push_back(static_cast<int32_t>(i)); break;
-    case ResourceFontFace: s.fontFaceRecords.push_back(static_cast<int32_t>(i)); break;
-    default: break;
+    case ResourceAudioItem:
+      LoadAudioItem(engine, r.text());
+      break;
+    case ResourceText:
+      LoadTextFile(engine, value);
+      break;
+    case ResourceSaveName:
+      s.saveSlotRecords.push_back(static_cast<int32_t>(i));
+      break;
+    case ResourceFontFace:
+      s.fontFaceRecords.push_back(static_cast<int32_t>(i));
+      break;
+    default:
+      break;
   }
   ++s.sceneLoadDone;
   return true;
@@ -175,14 +202,41 @@ void ReleaseSurface(Engine& engine, int32_t index) {
 
 int32_t ImageUsageOfDrawType(int32_t t) {
   switch (t) {
-    case 0: case 1: case 8: case 10: case 11: case 12: case 13: case 14: case 15: case 22:
-    case 24: case 31: case 32: case 38: case 39:
+    case 0:
+    case 1:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 22:
+    case 24:
+    case 31:
+    case 32:
+    case 38:
+    case 39:
       return UsageSurface;
-    case 27: case 28: return UsageSurface | UsageSecondCopy | UsageTexture;
-    case 35: case 36: case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
+    case 27:
+    case 28:
+      return UsageSurface | UsageSecondCopy | UsageTexture;
+    case 35:
+    case 36:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
       return UsageTexture;
-    case 37: case 40: return 0;
-    default: return UsageSurface | UsageSecondCopy;  // 2-7, 9, 16-21, ... and any other value
+    case 37:
+    case 40:
+      return 0;
+    default:
+      return UsageSurface | UsageSecondCopy;  // 2-7, 9, 16-21, ... and any other value
   }
 }
 

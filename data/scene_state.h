@@ -23,7 +23,7 @@ constexpr int32_t kNoMediaPlayer = 128;
 
 struct AudioItem {
   int32_t kind = AudioNone;
-  std::string name;                 // as the record holds it, code page 932
+  std::string name;  // as the record holds it, code page 932
   int32_t mediaHandle = kNoMediaPlayer;
   int32_t soundSlot = -1;
 };

@@ -4,6 +4,7 @@
 #include "functions/data_table_commands.h"
 #include "functions/event_activation.h"
 #include "functions/flow_commands.h"
+#include "functions/save_commands.h"
 #include "functions/variable_commands.h"
 
 namespace orvel {
@@ -33,6 +34,8 @@ void InstallEventFunctions(Engine& engine) {
   t[26] = VarAddClamped;
   t[32] = VarSub;
   t[33] = VarSubClamped;
+  t[36] = SceneChange;
+  t[37] = SceneQuit;
   t[39] = IfEqual;
   t[40] = IfNotEqual;
   t[41] = IfLessEqual;
@@ -53,7 +56,13 @@ void InstallEventFunctions(Engine& engine) {
   t[114] = VarMulAdd;
   t[126] = IfInRange;
   t[127] = CallFunctionListIfInRange;
+  t[137] = SaveRequest;
+  t[138] = SaveLoadRequest;
+  t[139] = SavePeek;
   t[141] = VarAbs;
+  t[176] = SaveWriteGlobal;
+  t[182] = SaveLoadEvent;
+  t[183] = SaveStoreEvent;
   t[184] = DataSet;
   t[185] = DataSetAt;
   t[186] = DataGet;

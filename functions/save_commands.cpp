@@ -46,7 +46,9 @@ bool RewriteStore(const std::string& path, const SaveMain& m) {
   return WriteFileAtomically(path, out);
 }
 
-void SetRetVal(Event& caller, int32_t value) { caller.set(fld::cRetVal, value); }
+void SetRetVal(Event& caller, int32_t value) {
+  caller.set(fld::cRetVal, value);
+}
 
 }  // namespace
 
@@ -115,8 +117,7 @@ void SaveWriteGlobal(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int
   SetRetVal(*e, 1);
 }
 
-void SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a4) {
+void SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Event* e = EventAt(engine.events, caller);
   if (!e) return;
   SetRetVal(*e, 0);
@@ -127,7 +128,8 @@ void SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   if (a4 < 0 || a4 >= static_cast<int32_t>(main->records.size())) return;
   Event& target = t.eventTable[static_cast<size_t>(a3)];
   const Event& record = main->records[static_cast<size_t>(a4)];
-  const bool particles = IsParticleKind(record.get(fld::kind)) || IsParticleKind(target.get(fld::kind));
+  const bool particles =
+      IsParticleKind(record.get(fld::kind)) || IsParticleKind(target.get(fld::kind));
   if (particles) FreeParticleArrays(engine);
   target = record;
   if (particles) AllocateParticleArrays(engine);

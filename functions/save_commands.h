@@ -16,7 +16,6 @@ void SavePeek(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3
 void SaveWriteGlobal(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                      int32_t a4);
 void SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SaveStoreEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                    int32_t a4);
+void SaveStoreEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
 }  // namespace orvel

@@ -35,7 +35,9 @@ void AllocateParticleArrays(Engine& engine) {
   }
 }
 
-void FreeParticleArrays(Engine& engine) { engine.particles.arrays.clear(); }
+void FreeParticleArrays(Engine& engine) {
+  engine.particles.arrays.clear();
+}
 
 ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex) {
   auto it = engine.particles.arrays.find(eventIndex);

@@ -1,9 +1,10 @@
 // Event data files and include events: the table, header and trailer they give, and
 // the refusals of broken files.
+#include "data/event_data_file.h"
+
 #include <gtest/gtest.h>
 
 #include "app/engine.h"
-#include "data/event_data_file.h"
 #include "data/zero_runs.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
@@ -102,7 +103,8 @@ TEST(IncludeEvents, RangesAndRefusals) {
     l.dir.write("inc.evt", fixture::EventDataFile(inc));
     EventFileSpec spec;
     spec.events = {Marked(1), Marked(2), Marked(3)};
-    spec.events[static_cast<size_t>(c.includeAt)] = MakeInclude(c.first, c.count, l.dir.file("inc.evt"));
+    spec.events[static_cast<size_t>(c.includeAt)] =
+        MakeInclude(c.first, c.count, l.dir.file("inc.evt"));
     l.dir.write("s.evt", fixture::EventDataFile(spec));
     support::TestEngine t(l.config());
     orvel::LoadEventDataFile(t.engine, l.dir.file("s.evt"));

@@ -1,11 +1,12 @@
 // Save files: their byte layout, the refusals when reading, the chunks, the atomic
 // rewrite, and the carry-over between scenes.
+#include "data/save_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/engine.h"
-#include "data/save_file.h"
 #include "particles/particle_arrays.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
@@ -51,7 +52,7 @@ TEST(SaveFile, ByteLayoutWithoutParticlesOrMaps) {
   EXPECT_EQ(plat::LoadLeI32(b.data()), 3);
   EXPECT_EQ(plat::LoadLeI32(b.data() + 4), 5);
   EXPECT_EQ(plat::LoadLeI32(b.data() + 4 + 99 * 4), -7);
-  EXPECT_EQ(plat::LoadLeI32(b.data() + 404), 2);  // eventCount
+  EXPECT_EQ(plat::LoadLeI32(b.data() + 404), 2);              // eventCount
   EXPECT_EQ(plat::LoadLeI32(b.data() + 428 + 1032 + 4), 22);  // second record's cInitX
   EXPECT_EQ(plat::LoadLeI32(b.data() + 428 + 2064), 1);       // view left
   EXPECT_EQ(plat::LoadLe32(b.data() + 428 + 2064 + 16), 0x01020301u);

@@ -1,0 +1,145 @@
+// Whole games on the headless host: scenes load and play, scripts save, change scenes
+// and quit, keys quit and relaunch, and a relaunched run resumes where it left off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/save_file.h"
+#include "tests/fixture/game_builder.h"
+#include "tests/fixture/game_data.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+using Line = std::array<int32_t, 5>;
+constexpr int32_t kG0 = 500, kG1 = 501;
+
+// A scripted sprite running the list that follows it.
+std::vector<orvel::Event> ScriptedSprite(const std::vector<Line>& lines) {
+  orvel::Event sprite = fixture::MakeEvent(orvel::SpriteEvent);
+  sprite.set(orvel::fld::moveType, 1);
+  sprite.set(orvel::fld::functionListEvent, 1);
+  return {sprite, fixture::MakeFunctionList(lines)};
+}
+
+void WriteGame(const fixture::GameFolder& game, const std::vector<Line>& scene1,
+               const std::vector<Line>& scene2 = {{37, 0, 0, 0, 0}}) {
+  game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "s1.evt"}, {2, 600, "s2.evt"}});
+  fixture::EventFileSpec s1, s2;
+  s1.events = ScriptedSprite(scene1);
+  s2.events = ScriptedSprite(scene2);
+  game.write("s1.evt", fixture::EventDataFile(s1));
+  game.write("s2.evt", fixture::EventDataFile(s2));
+}
+
+const std::vector<Line> kCountingScript = {
+    {14, kG0, 0, 100, 0},  // g0 += 1
+    {39, kG0, 0, 500, 3},  // g0 == 5, else line 3
+    {137, 1, 0, 0, 0},     // save to slot 1
+    {39, kG0, 0, 800, 5},  // g0 == 8, else line 5
+    {36, 2, 0, 0, 0},      // scene 2, whose script quits
+};
+
+TEST(Game, AScriptCountsSavesChangesSceneAndQuits) {
+  fixture::GameFolder game;
+  WriteGame(game, kCountingScript);
+  auto run = support::RunProgram(game.path(), {"-wm", "window"}, {{"ORVEL_FRAMES", "100"}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.lines("messagebox").empty()) << run.log.front();
+  EXPECT_LT(run.lines("present").size(), 100u);  // the game ended itself
+  auto save = plat::ReadFileBytes(game.file("save1.dat"));
+  ASSERT_TRUE(save);
+  auto main = orvel::ParseSaveMain(*save);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->scene, 1);
+  EXPECT_EQ(main->globals[0], 5);
+  ASSERT_EQ(main->records.size(), 2u);
+  // The list is data: saved exactly as the event file holds it.
+  EXPECT_EQ(main->records[1].bytes, ScriptedSprite(kCountingScript)[1].bytes);
+  EXPECT_EQ(save->size(), 428u + 2 * 1032 + 20 + 2);  // no particles, no maps: "SM" last
+}
+
+TEST(Game, AMissingEventFileEndsWithTwoMessages) {
+  fixture::GameFolder game;
+  game.writeScene({{1, 600, "none.evt"}});
+  auto run = support::RunProgram(game.path(), {"-wm", "window"});
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines("messagebox").size(), 2u);
+  EXPECT_NE(run.lines("messagebox")[0].find("イベントデータファイルが開けませんでした。"),
+            std::string::npos);
+  EXPECT_NE(run.lines("messagebox")[1].find(
+                "シーン:#1 "
+                "のイベントファイルの呼び出しに失敗しました。\\nアプリケーションを終了します。"),
+            std::string::npos);
+}
+
+TEST(Game, ASceneWithoutEventFileCannotBeEntered) {
+  fixture::GameFolder game;
+  game.writeScene({{1, 100, "a.bmp"}});
+  auto run = support::RunProgram(game.path(), {"-wm", "window"});
+  ASSERT_EQ(run.lines("messagebox").size(), 1u);
+  EXPECT_NE(
+      run.lines("messagebox")[0].find("シーン:#1 のイベントファイルの呼び出しに失敗しました。"),
+      std::string::npos);
+}
+
+TEST(Game, EscapeAndAltF4Quit) {
+  for (const char* input : {"15 key down Escape\n", "15 key down Alt\n15 key down F4\n"}) {
+    fixture::GameFolder game;
+    WriteGame(game, {{14, kG0, 0, 100, 0}});
+    game.writeText("input.txt", input);
+    auto run =
+        support::RunProgram(game.path(), {"-wm", "window"},
+                            {{"ORVEL_FRAMES", "60"}, {"ORVEL_INPUT", game.file("input.txt")}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines("present").size(), 15u) << input;
+    EXPECT_TRUE(run.lines("messagebox").empty());
+  }
+}
+
+TEST(Game, KeysWaitWhileTheSceneLoads) {
+  fixture::GameFolder game;
+  WriteGame(game, {{14, kG0, 0, 100, 0}});
+  game.writeText("input.txt", "0 key down Escape\n");  // pressed during the load
+  auto run = support::RunProgram(game.path(), {"-wm", "window"},
+                                 {{"ORVEL_FRAMES", "20"}, {"ORVEL_INPUT", game.file("input.txt")}});
+  EXPECT_EQ(run.lines("present").size(), 20u);
+}
+
+TEST(Game, AltEnterRelaunchesAndTheNewRunResumes) {
+  fixture::GameFolder game;
+  // g0 counts the frames; every frame saves to slot 3, so the file shows the count.
+  WriteGame(game, {{14, kG0, 0, 100, 0}, {137, 3, 0, 0, 0}});
+  game.writeText("input.txt", "12 key down Alt\n12 key down Return\n");
+  auto first =
+      support::RunProgram(game.path(), {"-wm", "window"},
+                          {{"ORVEL_FRAMES", "60"}, {"ORVEL_INPUT", game.file("input.txt")}});
+  ASSERT_EQ(first.lines("relaunch").size(), 1u);
+  const std::string command = first.lines("relaunch")[0];
+  EXPECT_NE(command.find("\" -reload -wm full"), std::string::npos) << command;
+  ASSERT_TRUE(std::filesystem::exists(game.file("orvtemp.bin")));
+  const int32_t before =
+      orvel::ParseSaveMain(*plat::ReadFileBytes(game.file("orvtemp.bin")))->globals[0];
+  EXPECT_GE(before, 5);
+
+  auto second =
+      support::RunProgram(game.path(), {"-reload", "-wm", "window"}, {{"ORVEL_FRAMES", "8"}});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.lines("messagebox").empty());
+  auto save = orvel::ParseSaveMain(*plat::ReadFileBytes(game.file("save3.dat")));
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->scene, 1);
+  EXPECT_GT(save->globals[0], before);  // counted on from the saved state
+}
+
+TEST(Game, AReloadWithoutTheTemporaryStateEnds) {
+  fixture::GameFolder game;
+  WriteGame(game, {{14, kG0, 0, 100, 0}});
+  auto run = support::RunProgram(game.path(), {"-reload", "-wm", "window"});
+  ASSERT_FALSE(run.lines("messagebox").empty());
+  EXPECT_NE(run.lines("messagebox")[0].find("一時退避データの読込みに失敗しました。"),
+            std::string::npos);
+  (void)kG1;
+}
+
+}  // namespace
