@@ -2,6 +2,7 @@
 // and quit, keys quit and relaunch, and a relaunched run resumes where it left off.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "data/save_file.h"
@@ -140,6 +141,25 @@ TEST(Game, AReloadWithoutTheTemporaryStateEnds) {
   EXPECT_NE(run.lines("messagebox")[0].find("一時退避データの読込みに失敗しました。"),
             std::string::npos);
   (void)kG1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Demo, PlaysThroughItsScenesSavesAndLoads) {
+  fixture::GameFolder demo;
+  ASSERT_EQ(std::system((std::string(MAKE_DEMO) + " " + demo.path()).c_str()), 0);
+  // Long enough for scene 1, its save, scene 2 and the load back into scene 1.
+  auto run = support::RunProgram(demo.path(), {"-wm", "window"},
+                                 {{"ORVEL_BASEDIR", demo.path()}, {"ORVEL_FRAMES", "700"}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.lines("messagebox").empty()) << run.lines("messagebox")[0];
+  EXPECT_EQ(run.lines("present").size(), 700u);
+  auto save = orvel::ParseSaveMain(*plat::ReadFileBytes(demo.file("save0.dat")));
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->scene, 1);
+  EXPECT_EQ(save->globals[0], 180);
 }
 
 }  // namespace
