@@ -76,14 +76,13 @@ int64_t Quads(const uint32_t* __restrict source, uint32_t* __restrict target, in
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + c), group(s, d));
   };
   int64_t c = 0;
-  for (; c + 8 <= width; c += 8) {
+  for (; c + 16 <= width; c += 16) {
     step(c);
     step(c + 4);
+    step(c + 8);
+    step(c + 12);
   }
-  if (c + 4 <= width) {
-    step(c);
-    c += 4;
-  }
+  for (; c + 4 <= width; c += 4) step(c);
   return c;
 }
 
@@ -152,6 +151,27 @@ class PairWeights {
 
   __m128i high_, low_, shift_;
 };
+
+// The four-pixel form of a mix of weights p (destination) and q (source) on the 8-8-8
+// layout, where PairWeights reproduce it; other layouts and weights have none.
+template <class Ch>
+class PairQuads {
+ public:
+  PairQuads(double p, double q) {
+    if constexpr (std::is_same_v<Ch, Rgb888>) weights_ = PairWeights::For(p, q);
+  }
+  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
+    return weights_ ? MixQuads(source, target, width, *weights_) : 0;
+  }
+
+ private:
+  std::optional<PairWeights> weights_;
+};
+#else
+template <class Ch>
+struct PairQuads {
+  PairQuads(double, double) {}
+};
 #endif
 
 struct Copy {
@@ -165,15 +185,6 @@ struct HalfMix {
   P operator()(P s, P d) const {
     return static_cast<P>(((s >> 1) & mask) + ((d >> 1) & mask));
   }
-#if defined(__SSE2__)
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
-    const __m128i m = _mm_set1_epi32(static_cast<int32_t>(mask));
-    return MixQuads(source, target, width, [m](__m128i s, __m128i d) {
-      return _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(s, 1), m),
-                           _mm_and_si128(_mm_srli_epi32(d, 1), m));
-    });
-  }
-#endif
 };
 
 // min(d + s, max) per channel. The fixed layouts add all channels at once: each
@@ -205,7 +216,7 @@ struct AddMix {
     const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
     return effect::Quads(source, target, width, [channels](__m128i s, __m128i d) {
       const __m128i clear = _mm_cmpeq_epi32(s, _mm_setzero_si128());
-      return _mm_and_si128(_mm_adds_epu8(s, d), _mm_or_si128(clear, channels));
+      return _mm_and_si128(_mm_adds_epu8(d, s), _mm_or_si128(clear, channels));
     });
   }
 #endif
@@ -227,22 +238,13 @@ struct AddMix {
 // 2^base, and d, s <= 255 keep the sum below 2^53 x 2^base. The truncation is then the
 // integer sum shifted right by -base, which the tables give without any real arithmetic.
 // Other alphas take the defining formula.
+//
+// Four pixels at a time where 1 - alpha and alpha are whole multiples of 2^-29 (alpha
+// in 0..1 not too close to either end); see PairWeights.
 template <class Ch>
-class AlphaMix {
+class AlphaMix : public PairQuads<Ch> {
  public:
-  AlphaMix(const Ch& ch, float alpha)
-      : ch_(ch), alpha_(alpha), inverse_(static_cast<float>(1.0 - static_cast<double>(alpha))) {
-    exact_ = BuildExactTables();
-#if defined(__SSE2__)
-    if constexpr (std::is_same_v<Ch, Rgb888>) weights_ = PairWeights::For(inverse_, alpha_);
-#endif
-  }
-#if defined(__SSE2__)
-  // Where the weights reproduce the formula (alpha in 0..1 on a grid of 2^-29 or coarser).
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
-    return weights_ ? MixQuads(source, target, width, *weights_) : 0;
-  }
-#endif
+  AlphaMix(const Ch& ch, float alpha) : AlphaMix(ch, alpha, Inverse(alpha)) {}
 
   uint32_t operator()(uint32_t s, uint32_t d) const {
     uint32_t out = 0;
@@ -261,6 +263,12 @@ class AlphaMix {
   }
 
  private:
+  static float Inverse(float alpha) { return static_cast<float>(1.0 - static_cast<double>(alpha)); }
+  AlphaMix(const Ch& ch, float alpha, float inverse)
+      : PairQuads<Ch>(inverse, alpha), ch_(ch), alpha_(alpha), inverse_(inverse) {
+    exact_ = BuildExactTables();
+  }
+
   // f = mantissa x 2^exponent exactly, mantissa below 2^24 (f a finite float).
   struct Binary {
     int64_t mantissa = 0;
@@ -300,32 +308,21 @@ class AlphaMix {
   bool exact_ = false;
   int shift_ = 0;
   std::array<int64_t, kTableSize> destinationTerm_{}, sourceTerm_{};
-#if defined(__SSE2__)
-  std::optional<PairWeights> weights_;
-#endif
 };
 
 // d + trunc(s x factor) per channel, taken unsigned and clamped to the maximum. The
 // weighted source value depends on the channel value alone, so it is tabled once a call.
+//
+// For a factor >= 0, d + trunc(s x factor) is floor(d x 1 + s x factor): four pixels at a
+// time where the factor is a whole multiple of 2^-29 below 2 (coarser up to 2^15).
 template <class Ch>
-class WeightedAdd {
+class WeightedAdd : public PairQuads<Ch> {
  public:
-  WeightedAdd(const Ch& ch, float factor) : ch_(ch), factor_(factor) {
+  WeightedAdd(const Ch& ch, float factor) : PairQuads<Ch>(1.0, factor), ch_(ch), factor_(factor) {
     tabled_ = ch_.largest() < kTableSize;
     if (tabled_)
       for (uint32_t v = 0; v <= ch_.largest(); ++v) weighted_[v] = Weigh(v);
-#if defined(__SSE2__)
-    // d + trunc(s x factor) is floor(d x 1 + s x factor) for a factor >= 0.
-    if constexpr (std::is_same_v<Ch, Rgb888>) weights_ = PairWeights::For(1.0, factor_);
-#endif
   }
-#if defined(__SSE2__)
-  // Where the weights reproduce the formula (factor in 0..2^15 on a grid of 2^-29 or
-  // coarser: a factor >= 0 keeps trunc(s x factor) in range and the sum from wrapping).
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
-    return weights_ ? MixQuads(source, target, width, *weights_) : 0;
-  }
-#endif
 
   uint32_t operator()(uint32_t s, uint32_t d) const {
     uint32_t out = 0;
@@ -346,9 +343,6 @@ class WeightedAdd {
   float factor_;
   bool tabled_ = false;
   std::array<uint32_t, kTableSize> weighted_{};
-#if defined(__SSE2__)
-  std::optional<PairWeights> weights_;
-#endif
 };
 
 // One row of a straight blit: the operation's four-pixel form where it has one and

@@ -103,11 +103,6 @@ class FastPixelOps : public ::testing::TestWithParam<bool> {
     for (int round = 0; round < 20; ++round) {
       const Rows<Pixel> rows = RandomRows<Pixel>(rng, 4093);
       ExpectSameRow(rows, fx::AddMix<Fixed>{Fixed{}}, fx::AddMix<fx::Channels>{general}, "add", 0);
-      // The half mix has one form for every layout: its four-pixel form against itself
-      // pixel by pixel.
-      const fx::HalfMix half{GetParam() ? 0x7F7F7Fu : 0x7BEFu};
-      const auto halfAlone = [&half](uint32_t s, uint32_t dd) { return half(s, dd); };
-      ExpectSameRow(rows, half, halfAlone, "half", 0);
     }
     for (float alpha : Weights(rng, 1.0f)) {
       const Rows<Pixel> rows = RandomRows<Pixel>(rng, 515);
