@@ -7,205 +7,19 @@
 #include <type_traits>
 
 #include "app/engine.h"
+#include "draw/effect_pixel_ops.h"
 #include "platform/crt.h"
 
 namespace orvel {
 namespace {
 
-// ---------------------------------------------------------------------------------------
-// Pixel operations. Each maps a non-zero source pixel s and the destination pixel d to
-// the new destination pixel; bits outside the three channels come out 0.
-
-// The red, green and blue channels of the screen format, as read at start-up.
-struct Channels {
-  std::array<uint32_t, 3> max;
-  std::array<uint32_t, 3> shift;
-
-  explicit Channels(const DrawState& d)
-      : max{d.redMax, d.greenMax, d.blueMax}, shift{d.redShift, d.greenShift, d.blueShift} {}
-  uint32_t get(uint32_t pixel, int i) const { return (pixel >> shift[i]) & max[i]; }
-  uint32_t largest() const { return std::max({max[0], max[1], max[2]}); }
-};
-
-// The platform's two screen formats with their layout known at compile time, so that
-// the pixel loops work with constant shifts and masks.
-template <uint32_t kRedMax, uint32_t kGreenMax, uint32_t kBlueMax, uint32_t kRedShift,
-          uint32_t kGreenShift, uint32_t kBlueShift>
-struct FixedChannels {
-  static constexpr std::array<uint32_t, 3> max{kRedMax, kGreenMax, kBlueMax};
-  static constexpr std::array<uint32_t, 3> shift{kRedShift, kGreenShift, kBlueShift};
-  static uint32_t get(uint32_t pixel, int i) { return (pixel >> shift[i]) & max[i]; }
-  static constexpr uint32_t largest() { return std::max({kRedMax, kGreenMax, kBlueMax}); }
-  static bool Matches(const Channels& ch) { return ch.max == max && ch.shift == shift; }
-};
-using Rgb565 = FixedChannels<31, 63, 31, 11, 5, 0>;
-using Rgb888 = FixedChannels<255, 255, 255, 16, 8, 0>;
-
-// Runs body(channels) with the fixed layout when the screen has it, else the one read.
-template <class Pixel, class Body>
-void WithChannels(const DrawState& d, const Body& body) {
-  const Channels ch(d);
-  if (sizeof(Pixel) == 2 && Rgb565::Matches(ch)) {
-    body(Rgb565{});
-  } else if (sizeof(Pixel) == 4 && Rgb888::Matches(ch)) {
-    body(Rgb888{});
-  } else {
-    body(ch);
-  }
-}
-
-// Channel values index small tables; wider channels take the direct formula.
-constexpr uint32_t kTableSize = 256;
-
-struct Copy {
-  uint32_t operator()(uint32_t s, uint32_t) const { return s; }
-};
-
-// Both pixels halved channel by channel in one step.
-struct HalfMix {
-  uint32_t mask;
-  template <class P>
-  P operator()(P s, P d) const {
-    return static_cast<P>(((s >> 1) & mask) + ((d >> 1) & mask));
-  }
-};
-
-// min(d + s, max) per channel. The fixed layouts add all channels at once: each
-// channel's top bit is set aside so that no carry crosses into the next channel, then
-// the channels that carried out are filled with ones.
-template <class Ch>
-struct AddMix {
-  Ch ch;
-  uint32_t operator()(uint32_t s, uint32_t d) const {
-    if constexpr (std::is_same_v<Ch, Rgb565>) {
-      return Saturated(s, d, 0x8410, [](uint32_t c) {
-        return (c << 1) - ((c & 0x8010) >> 4) - ((c & 0x0400) >> 5);
-      });
-    } else if constexpr (std::is_same_v<Ch, Rgb888>) {
-      return Saturated(s & 0xFFFFFF, d & 0xFFFFFF, 0x808080,
-                       [](uint32_t c) { return (c << 1) - (c >> 7); });
-    } else {
-      uint32_t out = 0;
-      for (int i = 0; i < 3; ++i)
-        out |= std::min(ch.get(d, i) + ch.get(s, i), ch.max[i]) << ch.shift[i];
-      return out;
-    }
-  }
-  // top: the top bit of every channel; fill: the channel bits of the carry bits given.
-  template <class Fill>
-  static uint32_t Saturated(uint32_t a, uint32_t b, uint32_t top, const Fill& fill) {
-    const uint32_t low = (a & ~top) + (b & ~top);
-    const uint32_t sum = low ^ ((a ^ b) & top);
-    const uint32_t carry = ((a & b) | ((a | b) & ~sum)) & top;
-    return sum | fill(carry);
-  }
-};
-
-// trunc(d x (1 - alpha) + s x alpha) per channel, with 1 - alpha held as a float and the
-// sum formed in double precision; the result is taken unsigned and clamped to the maximum.
-//
-// For alpha in 0..1 the two products and their sum are exact in double precision
-// whenever the two floats' binary exponents lie close together: both are multiples of
-// 2^base, and d, s <= 255 keep the sum below 2^53 x 2^base. The truncation is then the
-// integer sum shifted right by -base, which the tables give without any real arithmetic.
-// Other alphas take the defining formula.
-template <class Ch>
-class AlphaMix {
- public:
-  AlphaMix(const Ch& ch, float alpha)
-      : ch_(ch), alpha_(alpha), inverse_(static_cast<float>(1.0 - static_cast<double>(alpha))) {
-    exact_ = BuildExactTables();
-  }
-
-  uint32_t operator()(uint32_t s, uint32_t d) const {
-    uint32_t out = 0;
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t dc = ch_.get(d, i), sc = ch_.get(s, i);
-      uint32_t v;
-      if (exact_) {
-        v = static_cast<uint32_t>((destinationTerm_[dc] + sourceTerm_[sc]) >> shift_);
-      } else {
-        v = static_cast<uint32_t>(plat::TruncToInt32(dc * static_cast<double>(inverse_) +
-                                                     sc * static_cast<double>(alpha_)));
-      }
-      out |= std::min(v, ch_.max[i]) << ch_.shift[i];
-    }
-    return out;
-  }
-
- private:
-  // f = mantissa x 2^exponent exactly, mantissa below 2^24 (f a finite float).
-  struct Binary {
-    int64_t mantissa = 0;
-    int exponent = 0;
-  };
-  static Binary Decompose(float f) {
-    if (f == 0) return {};
-    int e = 0;
-    const double m = std::frexp(static_cast<double>(f), &e);
-    return {plat::TruncToInt32(std::ldexp(m, 24)), e - 24};
-  }
-
-  bool BuildExactTables() {
-    constexpr int kMaxGap = 20;  // 8-bit channel x 24-bit mantissa x 2^20, twice: < 2^53
-    if (!(alpha_ >= 0.0f && alpha_ <= 1.0f) || ch_.largest() >= kTableSize) return false;
-    const Binary inv = Decompose(inverse_), a = Decompose(alpha_);
-    int base = 0;
-    if (inv.mantissa && a.mantissa) {
-      base = std::min(inv.exponent, a.exponent);
-      if (std::max(inv.exponent, a.exponent) - base > kMaxGap) return false;
-    } else {
-      base = inv.mantissa ? inv.exponent : a.exponent;
-    }
-    if (base > 0 || base < -62) return false;
-    const int64_t invScaled = inv.mantissa << (inv.mantissa ? inv.exponent - base : 0);
-    const int64_t aScaled = a.mantissa << (a.mantissa ? a.exponent - base : 0);
-    for (uint32_t v = 0; v <= ch_.largest(); ++v) {
-      destinationTerm_[v] = v * invScaled;
-      sourceTerm_[v] = v * aScaled;
-    }
-    shift_ = -base;
-    return true;
-  }
-
-  Ch ch_;
-  float alpha_, inverse_;
-  bool exact_ = false;
-  int shift_ = 0;
-  std::array<int64_t, kTableSize> destinationTerm_{}, sourceTerm_{};
-};
-
-// d + trunc(s x factor) per channel, taken unsigned and clamped to the maximum. The
-// weighted source value depends on the channel value alone, so it is tabled once a call.
-template <class Ch>
-class WeightedAdd {
- public:
-  WeightedAdd(const Ch& ch, float factor) : ch_(ch), factor_(factor) {
-    tabled_ = ch_.largest() < kTableSize;
-    if (tabled_)
-      for (uint32_t v = 0; v <= ch_.largest(); ++v) weighted_[v] = Weigh(v);
-  }
-
-  uint32_t operator()(uint32_t s, uint32_t d) const {
-    uint32_t out = 0;
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t sc = ch_.get(s, i);
-      const uint32_t v = ch_.get(d, i) + (tabled_ ? weighted_[sc] : Weigh(sc));
-      out |= std::min(v, ch_.max[i]) << ch_.shift[i];
-    }
-    return out;
-  }
-
- private:
-  uint32_t Weigh(uint32_t v) const {
-    return static_cast<uint32_t>(plat::TruncToInt32(v * static_cast<double>(factor_)));
-  }
-
-  Ch ch_;
-  float factor_;
-  bool tabled_ = false;
-  std::array<uint32_t, kTableSize> weighted_{};
-};
+using effect::AddMix;
+using effect::AlphaMix;
+using effect::BlendRow;
+using effect::Copy;
+using effect::HalfMix;
+using effect::WeightedAdd;
+using effect::WithChannels;
 
 // ---------------------------------------------------------------------------------------
 // Surfaces.
@@ -282,15 +96,6 @@ Box TargetClip(const DrawState& d, const plat::Surface& target) {
 
 // ---------------------------------------------------------------------------------------
 // The straight blitters.
-
-template <class Pixel, class Op>
-void BlendRow(const Pixel* __restrict source, Pixel* __restrict target, int64_t width,
-              const Op& op) {
-  for (int64_t c = 0; c < width; ++c) {
-    const Pixel s = source[c], d = target[c];
-    target[c] = s != 0 ? static_cast<Pixel>(op(s, d)) : d;
-  }
-}
 
 template <class Pixel, class MakeOp>
 int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, int64_t left, int64_t top,

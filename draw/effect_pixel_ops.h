@@ -1,0 +1,361 @@
+// The pixel operations of the effect blitters and the row loop that applies them. Each
+// operation maps a non-zero source pixel s and the destination pixel d to the new
+// destination pixel, channel by channel in the screen's layout; bits outside the three
+// channels come out 0. A source pixel of 0 leaves its destination alone.
+//
+// Every operation is written once per channel (the reference); on the 8-8-8 layout the
+// row loop may hand whole runs of four pixels to an SSE2 form of the same operation, used
+// only where it gives the same pixels as the reference.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "draw/draw_state.h"
+#include "platform/crt.h"
+
+namespace orvel::effect {
+
+// The red, green and blue channels of the screen format, as read at start-up.
+struct Channels {
+  std::array<uint32_t, 3> max;
+  std::array<uint32_t, 3> shift;
+
+  explicit Channels(const DrawState& d)
+      : max{d.redMax, d.greenMax, d.blueMax}, shift{d.redShift, d.greenShift, d.blueShift} {}
+  uint32_t get(uint32_t pixel, int i) const { return (pixel >> shift[i]) & max[i]; }
+  uint32_t largest() const { return std::max({max[0], max[1], max[2]}); }
+};
+
+// The platform's two screen formats with their layout known at compile time, so that
+// the pixel loops work with constant shifts and masks.
+template <uint32_t kRedMax, uint32_t kGreenMax, uint32_t kBlueMax, uint32_t kRedShift,
+          uint32_t kGreenShift, uint32_t kBlueShift>
+struct FixedChannels {
+  static constexpr std::array<uint32_t, 3> max{kRedMax, kGreenMax, kBlueMax};
+  static constexpr std::array<uint32_t, 3> shift{kRedShift, kGreenShift, kBlueShift};
+  static uint32_t get(uint32_t pixel, int i) { return (pixel >> shift[i]) & max[i]; }
+  static constexpr uint32_t largest() { return std::max({kRedMax, kGreenMax, kBlueMax}); }
+  static bool Matches(const Channels& ch) { return ch.max == max && ch.shift == shift; }
+};
+using Rgb565 = FixedChannels<31, 63, 31, 11, 5, 0>;
+using Rgb888 = FixedChannels<255, 255, 255, 16, 8, 0>;
+
+// Runs body(channels) with the fixed layout when the screen has it, else the one read.
+template <class Pixel, class Body>
+void WithChannels(const DrawState& d, const Body& body) {
+  const Channels ch(d);
+  if (sizeof(Pixel) == 2 && Rgb565::Matches(ch)) {
+    body(Rgb565{});
+  } else if (sizeof(Pixel) == 4 && Rgb888::Matches(ch)) {
+    body(Rgb888{});
+  } else {
+    body(ch);
+  }
+}
+
+// Channel values index small tables; wider channels take the direct formula.
+inline constexpr uint32_t kTableSize = 256;
+
+#if defined(__SSE2__)
+// Four 32-bit pixels at a time: `group(s, d)` gives the new destination pixels of one
+// group. Returns the number of pixels done (a multiple of 4).
+template <class Group>
+int64_t Quads(const uint32_t* __restrict source, uint32_t* __restrict target, int64_t width,
+              const Group& group) {
+  const auto step = [&](int64_t c) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + c));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + c), group(s, d));
+  };
+  int64_t c = 0;
+  for (; c + 16 <= width; c += 16) {
+    step(c);
+    step(c + 4);
+    step(c + 8);
+    step(c + 12);
+  }
+  for (; c + 4 <= width; c += 4) step(c);
+  return c;
+}
+
+// The mixed pixels where the source pixel is not 0, the destination where it is.
+inline __m128i UnlessClear(__m128i s, __m128i d, __m128i mixed) {
+  const __m128i clear = _mm_cmpeq_epi32(s, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+}
+
+// Quads of a mix: its pixels where the source pixel is not 0.
+template <class Mix>
+int64_t MixQuads(const uint32_t* __restrict source, uint32_t* __restrict target, int64_t width,
+                 const Mix& mix) {
+  return Quads(source, target, width,
+               [&mix](__m128i s, __m128i d) { return UnlessClear(s, d, mix(s, d)); });
+}
+
+// ch := min(floor((dch x P + sch x Q) / 2^S), 255) for the 8-bit channels, 0 for the fourth byte,
+// with integers 0 <= P, Q < 2^30 and 15 <= S <= 29.
+//
+// For real weights p, q >= 0 such that p x 2^S and q x 2^S are such integers, this is
+// floor(dch x p + sch x q) exactly. A double computes the same value without rounding:
+// both products and their sum are integers below 2^39 over 2^S. So wherever For() gives
+// weights, they reproduce the double-precision formula truncated and clamped.
+class PairWeights {
+ public:
+  static std::optional<PairWeights> For(double p, double q) {
+    if (!(p >= 0 && q >= 0)) return std::nullopt;
+    constexpr double kLimit = 1 << 30;
+    for (int shift = 29; shift >= 15; --shift) {
+      const double P = std::ldexp(p, shift), Q = std::ldexp(q, shift);
+      if (P >= kLimit || Q >= kLimit) continue;
+      // A lower scale cannot make a fraction whole.
+      if (P != std::floor(P) || Q != std::floor(Q)) return std::nullopt;
+      return PairWeights(static_cast<int32_t>(P), static_cast<int32_t>(Q), shift);
+    }
+    return std::nullopt;
+  }
+
+  // Each 32-bit lane of the products holds d x P + s x Q for one channel, from 16-bit
+  // (d, s) pairs times the 15-bit halves of P and Q: floor((high x 2^15 + low) / 2^S) is
+  // floor((high + floor(low / 2^15)) / 2^(S - 15)). The saturating packs clamp to 255.
+  __m128i operator()(__m128i s, __m128i d) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(d, s), high = _mm_unpackhi_epi8(d, s);
+    const __m128i p0 = Weigh(_mm_unpacklo_epi8(low, zero));
+    const __m128i p1 = Weigh(_mm_unpackhi_epi8(low, zero));
+    const __m128i p2 = Weigh(_mm_unpacklo_epi8(high, zero));
+    const __m128i p3 = Weigh(_mm_unpackhi_epi8(high, zero));
+    return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+  }
+
+ private:
+  // The lanes of the fourth byte weigh by 0, so that byte comes out 0.
+  PairWeights(int32_t p, int32_t q, int shift)
+      : high_(Lanes(((q >> 15) << 16) | (p >> 15))),
+        low_(Lanes(((q & 0x7FFF) << 16) | (p & 0x7FFF))),
+        shift_(_mm_cvtsi32_si128(shift - 15)) {}
+  static __m128i Lanes(int32_t weights) { return _mm_setr_epi32(weights, weights, weights, 0); }
+
+  __m128i Weigh(__m128i pairs) const {
+    const __m128i high = _mm_madd_epi16(pairs, high_);
+    const __m128i low = _mm_srli_epi32(_mm_madd_epi16(pairs, low_), 15);
+    return _mm_srl_epi32(_mm_add_epi32(high, low), shift_);
+  }
+
+  __m128i high_, low_, shift_;
+};
+
+// The four-pixel form of a mix of weights p (destination) and q (source) on the 8-8-8
+// layout, where PairWeights reproduce it; other layouts and weights have none.
+template <class Ch>
+class PairQuads {
+ public:
+  PairQuads(double p, double q) {
+    if constexpr (std::is_same_v<Ch, Rgb888>) weights_ = PairWeights::For(p, q);
+  }
+  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
+    return weights_ ? MixQuads(source, target, width, *weights_) : 0;
+  }
+
+ private:
+  std::optional<PairWeights> weights_;
+};
+#else
+template <class Ch>
+struct PairQuads {
+  PairQuads(double, double) {}
+};
+#endif
+
+struct Copy {
+  uint32_t operator()(uint32_t s, uint32_t) const { return s; }
+};
+
+// Both pixels halved channel by channel in one step.
+struct HalfMix {
+  uint32_t mask;
+  template <class P>
+  P operator()(P s, P d) const {
+    return static_cast<P>(((s >> 1) & mask) + ((d >> 1) & mask));
+  }
+};
+
+// min(d + s, max) per channel. The fixed layouts add all channels at once: each
+// channel's top bit is set aside so that no carry crosses into the next channel, then
+// the channels that carried out are filled with ones.
+template <class Ch>
+struct AddMix {
+  Ch ch;
+  uint32_t operator()(uint32_t s, uint32_t d) const {
+    if constexpr (std::is_same_v<Ch, Rgb565>) {
+      return Saturated(s, d, 0x8410, [](uint32_t c) {
+        return (c << 1) - ((c & 0x8010) >> 4) - ((c & 0x0400) >> 5);
+      });
+    } else if constexpr (std::is_same_v<Ch, Rgb888>) {
+      return Saturated(s & 0xFFFFFF, d & 0xFFFFFF, 0x808080,
+                       [](uint32_t c) { return (c << 1) - (c >> 7); });
+    } else {
+      uint32_t out = 0;
+      for (int i = 0; i < 3; ++i)
+        out |= std::min(ch.get(d, i) + ch.get(s, i), ch.max[i]) << ch.shift[i];
+      return out;
+    }
+  }
+#if defined(__SSE2__)
+  // The 8-8-8 channels are bytes: a saturating byte add with the fourth byte cleared.
+  // Under a source pixel of 0 the add gives d itself, so only the clearing is skipped.
+  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
+    if constexpr (!std::is_same_v<Ch, Rgb888>) return 0;
+    const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+    return effect::Quads(source, target, width, [channels](__m128i s, __m128i d) {
+      const __m128i clear = _mm_cmpeq_epi32(s, _mm_setzero_si128());
+      return _mm_and_si128(_mm_adds_epu8(d, s), _mm_or_si128(clear, channels));
+    });
+  }
+#endif
+  // top: the top bit of every channel; fill: the channel bits of the carry bits given.
+  template <class Fill>
+  static uint32_t Saturated(uint32_t a, uint32_t b, uint32_t top, const Fill& fill) {
+    const uint32_t low = (a & ~top) + (b & ~top);
+    const uint32_t sum = low ^ ((a ^ b) & top);
+    const uint32_t carry = ((a & b) | ((a | b) & ~sum)) & top;
+    return sum | fill(carry);
+  }
+};
+
+// trunc(d x (1 - alpha) + s x alpha) per channel, with 1 - alpha held as a float and the
+// sum formed in double precision; the result is taken unsigned and clamped to the maximum.
+//
+// For alpha in 0..1 the two products and their sum are exact in double precision
+// whenever the two floats' binary exponents lie close together: both are multiples of
+// 2^base, and d, s <= 255 keep the sum below 2^53 x 2^base. The truncation is then the
+// integer sum shifted right by -base, which the tables give without any real arithmetic.
+// Other alphas take the defining formula.
+//
+// Four pixels at a time where 1 - alpha and alpha are whole multiples of 2^-29 (alpha
+// in 0..1 not too close to either end); see PairWeights.
+template <class Ch>
+class AlphaMix : public PairQuads<Ch> {
+ public:
+  AlphaMix(const Ch& ch, float alpha) : AlphaMix(ch, alpha, Inverse(alpha)) {}
+
+  uint32_t operator()(uint32_t s, uint32_t d) const {
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t dc = ch_.get(d, i), sc = ch_.get(s, i);
+      uint32_t v;
+      if (exact_) {
+        v = static_cast<uint32_t>((destinationTerm_[dc] + sourceTerm_[sc]) >> shift_);
+      } else {
+        v = static_cast<uint32_t>(plat::TruncToInt32(dc * static_cast<double>(inverse_) +
+                                                     sc * static_cast<double>(alpha_)));
+      }
+      out |= std::min(v, ch_.max[i]) << ch_.shift[i];
+    }
+    return out;
+  }
+
+ private:
+  static float Inverse(float alpha) { return static_cast<float>(1.0 - static_cast<double>(alpha)); }
+  AlphaMix(const Ch& ch, float alpha, float inverse)
+      : PairQuads<Ch>(inverse, alpha), ch_(ch), alpha_(alpha), inverse_(inverse) {
+    exact_ = BuildExactTables();
+  }
+
+  // f = mantissa x 2^exponent exactly, mantissa below 2^24 (f a finite float).
+  struct Binary {
+    int64_t mantissa = 0;
+    int exponent = 0;
+  };
+  static Binary Decompose(float f) {
+    if (f == 0) return {};
+    int e = 0;
+    const double m = std::frexp(static_cast<double>(f), &e);
+    return {plat::TruncToInt32(std::ldexp(m, 24)), e - 24};
+  }
+
+  bool BuildExactTables() {
+    constexpr int kMaxGap = 20;  // 8-bit channel x 24-bit mantissa x 2^20, twice: < 2^53
+    if (!(alpha_ >= 0.0f && alpha_ <= 1.0f) || ch_.largest() >= kTableSize) return false;
+    const Binary inv = Decompose(inverse_), a = Decompose(alpha_);
+    int base = 0;
+    if (inv.mantissa && a.mantissa) {
+      base = std::min(inv.exponent, a.exponent);
+      if (std::max(inv.exponent, a.exponent) - base > kMaxGap) return false;
+    } else {
+      base = inv.mantissa ? inv.exponent : a.exponent;
+    }
+    if (base > 0 || base < -62) return false;
+    const int64_t invScaled = inv.mantissa << (inv.mantissa ? inv.exponent - base : 0);
+    const int64_t aScaled = a.mantissa << (a.mantissa ? a.exponent - base : 0);
+    for (uint32_t v = 0; v <= ch_.largest(); ++v) {
+      destinationTerm_[v] = v * invScaled;
+      sourceTerm_[v] = v * aScaled;
+    }
+    shift_ = -base;
+    return true;
+  }
+
+  Ch ch_;
+  float alpha_, inverse_;
+  bool exact_ = false;
+  int shift_ = 0;
+  std::array<int64_t, kTableSize> destinationTerm_{}, sourceTerm_{};
+};
+
+// d + trunc(s x factor) per channel, taken unsigned and clamped to the maximum. The
+// weighted source value depends on the channel value alone, so it is tabled once a call.
+//
+// For a factor >= 0, d + trunc(s x factor) is floor(d x 1 + s x factor): four pixels at a
+// time where the factor is a whole multiple of 2^-29 below 2 (coarser up to 2^15).
+template <class Ch>
+class WeightedAdd : public PairQuads<Ch> {
+ public:
+  WeightedAdd(const Ch& ch, float factor) : PairQuads<Ch>(1.0, factor), ch_(ch), factor_(factor) {
+    tabled_ = ch_.largest() < kTableSize;
+    if (tabled_)
+      for (uint32_t v = 0; v <= ch_.largest(); ++v) weighted_[v] = Weigh(v);
+  }
+
+  uint32_t operator()(uint32_t s, uint32_t d) const {
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t sc = ch_.get(s, i);
+      const uint32_t v = ch_.get(d, i) + (tabled_ ? weighted_[sc] : Weigh(sc));
+      out |= std::min(v, ch_.max[i]) << ch_.shift[i];
+    }
+    return out;
+  }
+
+ private:
+  uint32_t Weigh(uint32_t v) const {
+    return static_cast<uint32_t>(plat::TruncToInt32(v * static_cast<double>(factor_)));
+  }
+
+  Ch ch_;
+  float factor_;
+  bool tabled_ = false;
+  std::array<uint32_t, kTableSize> weighted_{};
+};
+
+// One row of a straight blit: the operation's four-pixel form where it has one and
+// accepts the call, the reference for the rest.
+template <class Pixel, class Op>
+void BlendRow(const Pixel* __restrict source, Pixel* __restrict target, int64_t width,
+              const Op& op) {
+  int64_t c = 0;
+  if constexpr (requires { op.Quads(source, target, width); }) c = op.Quads(source, target, width);
+  for (; c < width; ++c) {
+    const Pixel s = source[c], d = target[c];
+    target[c] = s != 0 ? static_cast<Pixel>(op(s, d)) : d;
+  }
+}
+
+}  // namespace orvel::effect

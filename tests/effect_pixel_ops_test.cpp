@@ -1,0 +1,155 @@
+// The effect pixel operations on the screen layouts known at compile time (with their
+// four-pixel forms) against the same operations on the layout read at run time, which
+// take the per-channel path: random rows of pixels, alphas and factors at both depths.
+#include "draw/effect_pixel_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace fx = orvel::effect;
+
+// The screen format as start-up reads it for a 5-6-5 or an 8-8-8 screen.
+orvel::DrawState Format(bool depth32) {
+  orvel::DrawState d;
+  d.redMax = depth32 ? 255 : 31;
+  d.greenMax = depth32 ? 255 : 63;
+  d.blueMax = depth32 ? 255 : 31;
+  d.redShift = depth32 ? 16 : 11;
+  d.greenShift = depth32 ? 8 : 5;
+  d.blueShift = 0;
+  return d;
+}
+
+// Alphas and factors: whole fractions, powers of two and their complements (around the
+// limits of the integer weights), plain random values, and the out-of-range ones.
+std::vector<float> Weights(std::mt19937& rng, float top) {
+  std::vector<float> w = {0.0f,
+                          1.0f,
+                          0.5f,
+                          0.6f,
+                          0.3f,
+                          0.1f,
+                          0.999f,
+                          0.99999994f,
+                          -0.25f,
+                          1.25f,
+                          2.5f,
+                          -3.0f,
+                          1e9f,
+                          std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()};
+  for (int n = 1; n <= 40; ++n) {
+    w.push_back(std::ldexp(1.0f, -n));
+    w.push_back(1.0f - std::ldexp(1.0f, -n));
+  }
+  for (int q = 2; q <= 257; q += 5)
+    for (int p = 1; p < q; p += 3) w.push_back(static_cast<float>(p) / static_cast<float>(q));
+  std::uniform_real_distribution<float> uniform(0.0f, top);
+  for (int i = 0; i < 200; ++i) w.push_back(uniform(rng));
+  return w;
+}
+
+template <class Pixel>
+struct Rows {
+  std::vector<Pixel> source, target;
+};
+
+// A row of random pixels with every bit in play (the 8-8-8 fourth byte included) and
+// about one source pixel in eight transparent; the width leaves a ragged tail.
+template <class Pixel>
+Rows<Pixel> RandomRows(std::mt19937& rng, int width) {
+  Rows<Pixel> rows;
+  for (int i = 0; i < width; ++i) {
+    const Pixel s = static_cast<Pixel>(rng());
+    rows.source.push_back(rng() % 8 == 0 ? 0 : s);
+    rows.target.push_back(static_cast<Pixel>(rng()));
+  }
+  return rows;
+}
+
+// The row through the fast layout and through the one read at run time, pixel for pixel.
+template <class Pixel, class Fast, class General>
+void ExpectSameRow(const Rows<Pixel>& rows, const Fast& fast, const General& general,
+                   const char* what, float weight) {
+  std::vector<Pixel> got = rows.target, want = rows.target;
+  const int64_t width = static_cast<int64_t>(rows.source.size());
+  fx::BlendRow(rows.source.data(), got.data(), width, fast);
+  fx::BlendRow(rows.source.data(), want.data(), width, general);
+  int wrong = 0;
+  for (size_t i = 0; i < got.size() && wrong < 5; ++i) {
+    if (got[i] != want[i]) {
+      ++wrong;
+      ADD_FAILURE() << what << " " << weight << ": s " << std::hex << +rows.source[i] << " d "
+                    << +rows.target[i] << " got " << +got[i] << " want " << +want[i];
+    }
+  }
+}
+
+class FastPixelOps : public ::testing::TestWithParam<bool> {
+ protected:
+  template <class Pixel, class Fixed>
+  void Run() {
+    std::mt19937 rng(GetParam() ? 32 : 16);
+    const orvel::DrawState d = Format(GetParam());
+    const fx::Channels general(d);
+    ASSERT_TRUE(Fixed::Matches(general));
+    for (int round = 0; round < 20; ++round) {
+      const Rows<Pixel> rows = RandomRows<Pixel>(rng, 4093);
+      ExpectSameRow(rows, fx::AddMix<Fixed>{Fixed{}}, fx::AddMix<fx::Channels>{general}, "add", 0);
+    }
+    for (float alpha : Weights(rng, 1.0f)) {
+      const Rows<Pixel> rows = RandomRows<Pixel>(rng, 515);
+      ExpectSameRow(rows, fx::AlphaMix<Fixed>(Fixed{}, alpha),
+                    fx::AlphaMix<fx::Channels>(general, alpha), "alpha", alpha);
+    }
+    for (float factor : Weights(rng, 4.0f)) {
+      const Rows<Pixel> rows = RandomRows<Pixel>(rng, 515);
+      ExpectSameRow(rows, fx::WeightedAdd<Fixed>(Fixed{}, factor),
+                    fx::WeightedAdd<fx::Channels>(general, factor), "weighted", factor);
+    }
+  }
+};
+
+TEST_P(FastPixelOps, MatchTheRunTimeLayoutOnRandomPixels) {
+  if (GetParam()) {
+    Run<uint32_t, fx::Rgb888>();
+  } else {
+    Run<uint16_t, fx::Rgb565>();
+  }
+}
+
+#if defined(__SSE2__)
+// The integer weights stand in for exactly the weights they reproduce: whole multiples of
+// 2^-S below 2^(30-S), none negative.
+TEST(PairWeights, AcceptOnlyWeightsTheyReproduce) {
+  struct Case {
+    double p, q;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0.4f, 0.6f, true},
+      {1.0, 0.0, true},
+      {1.0, 2.5, true},
+      {1.0, 32767.5, true},
+      {1.0, 32768.0, false},
+      {1.0 - std::ldexp(1.0, -29), std::ldexp(1.0, -29), true},
+      {1.0, std::ldexp(1.0, -30), false},
+      {-0.25, 1.25, false},
+      {std::nan(""), 0.5, false},
+      {1.0, std::numeric_limits<double>::infinity(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fx::PairWeights::For(c.p, c.q).has_value(), c.accepted) << c.p << " " << c.q;
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Depths, FastPixelOps, ::testing::Values(false, true));
+
+}  // namespace
