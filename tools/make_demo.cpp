@@ -1,10 +1,277 @@
 // Writes the bundled demo game into the folder named on the command line.
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "events/event_record.h"
 #include "platform/cp932.h"
+#include "platform/system_font.h"
 #include "tests/fixture/game_builder.h"
+#include "tests/fixture/game_data.h"
+
+namespace {
+
+namespace fld = orvel::fld;
+using Line = std::array<int32_t, 5>;
+
+bool WriteFile(const std::filesystem::path& path, const plat::Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+fixture::Picture Paint(int w, int h, uint32_t (*colour)(int, int)) {
+  fixture::Picture p{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.pixels.push_back(colour(x, y));
+  return p;
+}
+
+uint32_t Rgb(int r, int g, int b) {
+  return static_cast<uint32_t>(r | (g << 8) | (b << 16));
+}
+
+// A shaded ball on black, the colour key.
+uint32_t Ball(int x, int y) {
+  const double dx = x - 15.5, dy = y - 15.5, d = std::sqrt(dx * dx + dy * dy);
+  if (d > 15) return 0;
+  const double light = 1 - std::sqrt((dx + 6) * (dx + 6) + (dy + 6) * (dy + 6)) / 32;
+  return Rgb(static_cast<int>(80 + 175 * light), static_cast<int>(40 + 140 * light),
+             static_cast<int>(200 * light + 40));
+}
+
+// Seven-segment glyphs 0-9 and the minus, 10 x 16 each, in one row.
+uint32_t SegmentDigits(int x, int y) {
+  // Segments a-g as bits, per glyph.
+  static const int kSegments[11] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D,
+                                    0x7D, 0x07, 0x7F, 0x6F, 0x40};
+  const int g = x / 10, gx = x % 10, gy = y;
+  const int s = kSegments[g];
+  const bool top = gy <= 1, middle = gy == 7 || gy == 8, bottom = gy >= 14;
+  const bool left = gx <= 1, right = gx >= 7 && gx <= 8, upper = gy < 8,
+             across = gx >= 1 && gx <= 8;
+  const bool on = ((s & 0x01) && top && across) || ((s & 0x02) && right && upper) ||
+                  ((s & 0x04) && right && !upper) || ((s & 0x08) && bottom && across) ||
+                  ((s & 0x10) && left && !upper) || ((s & 0x20) && left && upper) ||
+                  ((s & 0x40) && middle && across);
+  return on ? Rgb(255, 220, 60) : 0;
+}
+
+uint32_t Checker(int x, int y) {
+  return ((x / 8 + y / 8) % 2) ? Rgb(40, 44, 70) : Rgb(28, 30, 50);
+}
+
+uint32_t Stars(int x, int y) {
+  return (x * 7 + y * 13) % 97 == 0 ? Rgb(255, 255, 255) : 0;
+}
+
+uint32_t Glow(int x, int y) {
+  const double v = (std::sin(x * 0.098) + std::sin(y * 0.098) + 2) / 4;
+  return Rgb(static_cast<int>(90 * v) + 1, static_cast<int>(30 * v), static_cast<int>(60 * v));
+}
+
+// Colour bands, for the row effects.
+uint32_t Bands(int x, int y) {
+  return Rgb(60 + (y * 6) % 195, 255 - (y * 6) % 195, 120 + x * 4);
+}
+
+struct Images {
+  enum : int32_t { Ball, Digits, Font, Checker, Stars, Glow, Bands };
+};
+
+// The events of a scene, with function lists placed after the sprites that run them.
+class SceneEvents {
+ public:
+  orvel::Event& sprite(int32_t type, int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
+    orvel::Event e = fixture::MakeEvent(orvel::SpriteEvent);
+    e.set(fld::dLayer, -1);
+    e.set(fld::dDrawFn, type);
+    e.set(fld::dBMPID, image);
+    e.set(fld::cInitX, x);
+    e.set(fld::cInitY, y);
+    e.set(fld::initRectRight, w);
+    e.set(fld::initRectBottom, h);
+    e.set(fld::frameWidth, w);
+    e.set(fld::frameHeight, h);
+    e.set(fld::framesPerRow, 1);
+    e.set(fld::dBlend, 60);
+    e.set(fld::dZoom, 100.0f);
+    events_.push_back(e);
+    return events_.back();
+  }
+  // A sprite run by a function list (the list is added at the end).
+  orvel::Event& scripted(const std::vector<Line>& lines, int32_t type, int32_t image, int32_t x,
+                         int32_t y, int32_t w, int32_t h) {
+    orvel::Event& e = sprite(type, image, x, y, w, h);
+    e.set(fld::moveType, 1);
+    pending_.push_back({events_.size() - 1, lines});
+    return e;
+  }
+  // A label in the bitmap font under a cell.
+  void label(int32_t x, int32_t y, const char* text) {
+    orvel::Event& e = sprite(38, Images::Font, x, y, 8, 8);
+    e.set(fld::framesPerRow, 16);
+    std::strncpy(reinterpret_cast<char*>(e.bytes.data() + fld::label), text, fld::kLabelSize - 1);
+  }
+  std::vector<orvel::Event> finish() {
+    std::vector<orvel::Event> all = events_;
+    for (const auto& [owner, lines] : pending_) {
+      all[owner].set(fld::functionListEvent, static_cast<int32_t>(all.size()));
+      all.push_back(fixture::MakeFunctionList(lines));
+    }
+    return all;
+  }
+
+ private:
+  std::vector<orvel::Event> events_;
+  std::vector<std::pair<size_t, std::vector<Line>>> pending_;
+};
+
+constexpr int32_t kVarAdd = 14, kVarSet = 6, kIfEqual = 39;
+constexpr int32_t kAngle = 24, kZoom = 37, kDrawSize = 33, kL0 = 300;
+
+// A scene that shows every family of the 2-D draw types at once: plain and alternating,
+// scaled, blended, rotating, raster effects, digits, wipes, the debug view and bitmap
+// text over a tiled background, with wavy stars and a glow tiled over everything.
+// Returns the scene's records.
+std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path& dir,
+                                                    int32_t scene) {
+  const std::vector<std::pair<const char*, fixture::Picture>> images = {
+      {"ball.bmp", Paint(32, 32, Ball)},
+      {"digits.bmp", Paint(110, 16, SegmentDigits)},
+      {"font.bmp", {}},
+      {"checker.bmp", Paint(16, 16, Checker)},
+      {"stars.bmp", Paint(48, 48, Stars)},
+      {"glow.bmp", Paint(64, 64, Glow)},
+      {"bands.bmp", Paint(32, 32, Bands)},
+  };
+  std::vector<fixture::SceneEntry> records;
+  for (const auto& [name, picture] : images) {
+    const std::string file = name;
+    WriteFile(dir / file,
+              file == "font.bmp" ? plat::SystemFontBitmapFile() : fixture::BmpBytes(picture));
+    records.push_back({scene, 100, file});
+  }
+
+  SceneEvents s;
+  // The background: type 9 tiles the whole screen and scrolls.
+  orvel::Event& back = s.sprite(9, Images::Checker, 0, 0, 16, 16);
+  back.set(fld::dWaveWt, 12);  // dTilXSp
+  back.set(fld::dWaveSz, 6);   // dTilYSp
+
+  const std::vector<Line> spin = {{kVarAdd, kAngle, 0, 200, 0}};
+  const std::vector<Line> spinAndZoom = {{kVarAdd, kAngle, 0, 200, 0},
+                                         {kVarAdd, kZoom, 0, 100, 0},
+                                         {kIfEqual, kZoom, 0, 10000, 4},
+                                         {kVarSet, kZoom, 0, 2000, 0}};
+  const std::vector<Line> count = {{kVarAdd, kL0, 0, 700, 0}};
+  const std::vector<Line> countDown = {{kVarAdd, kL0, 0, -300, 0}};
+  const std::vector<Line> wipe = {{kVarAdd, kDrawSize, 0, 100, 0},
+                                  {kIfEqual, kDrawSize, 0, 4000, 3},
+                                  {kVarSet, kDrawSize, 0, 0, 0}};
+
+  // Eight cells a row, 80 pixels apart; each sample is 32 x 32 with its label below.
+  auto cellX = [](int c) { return 24 + 80 * c; };
+  const int rowY[4] = {24, 136, 248, 360};
+  struct Cell {
+    int32_t type;
+    const char* text;
+  };
+  const Cell plainRow[8] = {{0, "plain"},  {1, "opaque"},    {14, "even"},    {15, "odd"},
+                            {2, "scaled"}, {3, "scaled op"}, {17, "sc half"}, {19, "sc odd"}};
+  const Cell blendRow[8] = {{4, "alpha"},   {5, "half"},      {20, "add alpha"}, {21, "add"},
+                            {23, "sc add"}, {33, "sc alpha"}, {34, "sc addalp"}, {37, "debug"}};
+  const Cell turnRow[8] = {{6, "rotate"},  {7, "rot zoom"},   {29, "rz alpha"}, {30, "rz add"},
+                           {22, "digits"}, {31, "dig alpha"}, {32, "dig add"},  {24, "wipe"}};
+  const Cell rasterRow[6] = {{8, "wave"},    {10, "row rep"}, {11, "row skip"},
+                             {12, "jitter"}, {13, "squeeze"}, {39, "plain alt"}};
+
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[0];
+    const int32_t type = plainRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Ball, x, y, 32, 32);
+    if (type == 2 || type == 3 || type == 17 || type == 19) {
+      e.set(fld::dSXsiz, 56.0f);
+      e.set(fld::dSYsiz, 24.0f);
+    }
+    s.label(x - 8, y + 44, plainRow[c].text);
+  }
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[1];
+    const int32_t type = blendRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Ball, x, y, 32, 32);
+    e.set(fld::dSXsiz, type == 37 ? 32.0f : 48.0f);
+    e.set(fld::dSYsiz, type == 37 ? 32.0f : 40.0f);
+    if (type == 37) {
+      e.set(fld::cHitX1, 4);
+      e.set(fld::cHitY1, 4);
+      e.set(fld::cHitX2, 27);
+      e.set(fld::cHitY2, 27);
+      e.set(fld::cHitRan, 12);
+      e.set(fld::centreOffsetX, 16);
+      e.set(fld::centreOffsetY, 16);
+    }
+    s.label(x - 8, y + 44, blendRow[c].text);
+  }
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[2];
+    const int32_t type = turnRow[c].type;
+    if (type == 22 || type == 31 || type == 32) {
+      orvel::Event& e =
+          s.scripted(type == 32 ? countDown : count, type, Images::Digits, x + 40, y + 8, 10, 16);
+      e.set(fld::framesPerRow, 11);
+      e.set(fld::dGapSz, 1);
+      e.set(fld::dBlend, 70);
+    } else if (type == 24) {
+      orvel::Event& e = s.scripted(wipe, type, Images::Ball, x, y, 32, 32);
+      e.set(fld::dDwType, 3);
+      e.set(fld::dWaveMd, 8);  // dLineIv
+      e.set(fld::dGapSz, 4);
+    } else {
+      s.scripted(type == 6 ? spin : spinAndZoom, type, Images::Bands, x, y, 32, 32);
+    }
+    s.label(x - 8, y + 44, turnRow[c].text);
+  }
+  for (int c = 0; c < 6; ++c) {
+    const int x = cellX(c), y = rowY[3];
+    const int32_t type = rasterRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Bands, x, y, 32, 32);
+    e.set(fld::dWaveWt, 6);                   // wave amplitude
+    e.set(fld::dWaveSz, 2);                   // wave period
+    e.set(fld::dWaveSp, 3);                   // wave speed; row repeat count
+    e.set(fld::dWaveMd, type == 11 ? 2 : 1);  // alternate sign; row skip
+    e.set(fld::dGapSz, 2);                    // jitter
+    e.set(fld::dFallSp, 20);                  // squeeze speed
+    e.set(fld::dDwType, 1);
+    s.label(x - 8, y + 44, rasterRow[c].text);
+  }
+  // The tiled composites over everything: twinkling stars through a wrapping wave and an
+  // additive glow.
+  orvel::Event& stars = s.sprite(25, Images::Stars, 0, 0, 48, 48);
+  stars.set(fld::dWaveWt, 3);   // x speed and amplitude
+  stars.set(fld::dWaveSz, 40);  // y speed and period
+  stars.set(fld::dWaveSp, 90);  // wave speed
+  orvel::Event& glow = s.sprite(28, Images::Glow, 0, 0, 64, 64);
+  glow.set(fld::dWaveWt, -20);
+  glow.set(fld::dWaveSz, 10);
+  glow.set(fld::dBlend, 35);
+  s.label(cellX(6) - 8, rowY[3] + 12, "composites");
+
+  fixture::EventFileSpec spec;
+  spec.events = s.finish();
+  const std::string eventFile = "drawtypes.evt";
+  WriteFile(dir / eventFile, fixture::EventDataFile(spec));
+  records.push_back({scene, 600, eventFile});
+  return records;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,16 +280,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
-  const std::vector<fixture::SceneEntry> records = {
+  std::vector<fixture::SceneEntry> records = {
       {0, 10000, plat::Utf8ToCp932("Orvel デモ")},
       {0, 10100, "640"},
       {0, 10110, "480"},
       {0, 10200, "1"},
-      {1, 600, "scene1.evt"},
   };
-  const plat::Bytes bytes = fixture::SceneFileBytes(records);
-  std::ofstream out(dir / "scene.scn", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return out ? 0 : 1;
+  for (const fixture::SceneEntry& r : WriteDrawTypeScene(dir, 1)) records.push_back(r);
+  return WriteFile(dir / "scene.scn", fixture::SceneFileBytes(records)) ? 0 : 1;
 }
