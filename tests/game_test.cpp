@@ -61,24 +61,6 @@ TEST(Game, AScriptCountsSavesChangesSceneAndQuits) {
   EXPECT_EQ(save->size(), 428u + 2 * 1032 + 20 + 2);  // no particles, no maps: "SM" last
 }
 
-// A sprite event of a draw type starting at (x, y) with the frame (0, 0, w, h) of an
-// image, as its first-frame reset sets them.
-orvel::Event DrawnSprite(int32_t type, int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
-  orvel::Event e = fixture::MakeEvent(orvel::SpriteEvent);
-  namespace fld = orvel::fld;
-  e.set(fld::dLayer, -1);
-  e.set(fld::dDrawFn, type);
-  e.set(fld::dBMPID, image);
-  e.set(fld::cInitX, x);
-  e.set(fld::cInitY, y);
-  e.set(fld::initRectRight, w);
-  e.set(fld::initRectBottom, h);
-  e.set(fld::frameWidth, w);
-  e.set(fld::frameHeight, h);
-  e.set(fld::framesPerRow, 11);
-  return e;
-}
-
 // Eleven glyph colours (digits 0-9 and the minus) whose channels survive 16 bits.
 uint32_t GlyphColour(int g) {
   static const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
@@ -103,11 +85,13 @@ TEST(Game, PlainDigitAndAlternatingSpritesAppearInTheCapturedFrames) {
     game.write("plain.bmp", fixture::BmpBytes(plain));
     game.write("digits.bmp", fixture::BmpBytes(digits));
     fixture::EventFileSpec spec;
-    orvel::Event number = DrawnSprite(22, 1, 200, 50, 4, 5);
+    orvel::Event number = fixture::MakeSprite(22, 1, 200, 50, 4, 5);
     number.set(orvel::fld::l(0), -47);
     number.set(orvel::fld::dGapSz, 1);
-    spec.events = {DrawnSprite(0, 0, 10, 20, 4, 4), number, DrawnSprite(14, 0, 100, 100, 4, 4),
-                   DrawnSprite(15, 0, 120, 100, 4, 4)};
+    number.set(orvel::fld::framesPerRow, 11);
+    spec.events = {fixture::MakeSprite(0, 0, 10, 20, 4, 4), number,
+                   fixture::MakeSprite(14, 0, 100, 100, 4, 4),
+                   fixture::MakeSprite(15, 0, 120, 100, 4, 4)};
     game.write("s1.evt", fixture::EventDataFile(spec));
     std::filesystem::create_directories(game.file("frames"));
     auto run = support::RunProgram(game.path(), {"-wm", "window"},

@@ -89,17 +89,7 @@ struct Images {
 class SceneEvents {
  public:
   orvel::Event& sprite(int32_t type, int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
-    orvel::Event e = fixture::MakeEvent(orvel::SpriteEvent);
-    e.set(fld::dLayer, -1);
-    e.set(fld::dDrawFn, type);
-    e.set(fld::dBMPID, image);
-    e.set(fld::cInitX, x);
-    e.set(fld::cInitY, y);
-    e.set(fld::initRectRight, w);
-    e.set(fld::initRectBottom, h);
-    e.set(fld::frameWidth, w);
-    e.set(fld::frameHeight, h);
-    e.set(fld::framesPerRow, 1);
+    orvel::Event e = fixture::MakeSprite(type, image, x, y, w, h);
     e.set(fld::dBlend, 60);
     e.set(fld::dZoom, 100.0f);
     events_.push_back(e);
