@@ -7,6 +7,7 @@
 #include "d3d/d3d_device.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
+#include "draw/draw_types.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "events/event_kinds.h"
@@ -212,6 +213,10 @@ void InitializeGame(Engine& engine) {
   InstallEventFunctions(engine);
   InstallVariableReaders(engine.vars);
   InstallVariableWriters(engine.vars);
+  if (a.colorDepth32)
+    InstallDrawTypes32(engine);
+  else
+    InstallDrawTypes16(engine);
   // 4. The direction grids and sine tables.
   BuildAllAngleTables(engine.angles);
   // 5. The scratch surface: a square that holds the whole screen either way.

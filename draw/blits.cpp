@@ -84,6 +84,11 @@ void BltFastOpaque(Engine& engine, int x, int y, int source, int l, int t, int r
   ClippedBltFast(engine, engine.draw.backBuffer, x, y, source, l, t, r, b, false);
 }
 
+void BltFastWide(Engine& engine, bool keyed, int64_t x, int64_t y, int source, int64_t l, int64_t t,
+                 int64_t r, int64_t b) {
+  ClippedBltFast(engine, engine.draw.backBuffer, x, y, source, l, t, r, b, keyed);
+}
+
 void BltFastKeyedToObject(Engine& engine, int destination, int x, int y, int source, int l, int t,
                           int r, int b) {
   ClippedBltFast(engine, SurfaceOf(engine, destination), x, y, source, l, t, r, b, true);

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "data/save_file.h"
+#include "draw/surfaces.h"
+#include "platform/surface.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
 #include "tests/support/run_program.h"
@@ -58,6 +60,71 @@ TEST(Game, AScriptCountsSavesChangesSceneAndQuits) {
   // The list is data: saved exactly as the event file holds it.
   EXPECT_EQ(main->records[1].bytes, ScriptedSprite(kCountingScript)[1].bytes);
   EXPECT_EQ(save->size(), 428u + 2 * 1032 + 20 + 2);  // no particles, no maps: "SM" last
+}
+
+// Eleven glyph colours (digits 0-9 and the minus) whose channels survive 16 bits.
+uint32_t GlyphColour(int g) {
+  static const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00,
+                                     0xFFFFFF, 0x000084, 0x840000, 0x84FF84, 0xFF0084};
+  return colours[g];
+}
+
+TEST(Game, PlainDigitAndAlternatingSpritesAppearInTheCapturedFrames) {
+  for (const char* depth : {"0", "1"}) {
+    SCOPED_TRACE(depth);
+    fixture::GameFolder game;
+    game.writeScene({{0, 10100, "320"},
+                     {0, 10110, "240"},
+                     {0, 10300, depth},
+                     {1, 100, "plain.bmp"},
+                     {1, 100, "digits.bmp"},
+                     {1, 600, "s1.evt"}});
+    fixture::Picture plain{4, 4, std::vector<uint32_t>(16, 0x0000FF)};
+    fixture::Picture digits{44, 5, {}};
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 44; ++x) digits.pixels.push_back(GlyphColour(x / 4));
+    game.write("plain.bmp", fixture::BmpBytes(plain));
+    game.write("digits.bmp", fixture::BmpBytes(digits));
+    fixture::EventFileSpec spec;
+    orvel::Event number = fixture::MakeSprite(22, 1, 200, 50, 4, 5);
+    number.set(orvel::fld::l(0), -47);
+    number.set(orvel::fld::dGapSz, 1);
+    number.set(orvel::fld::framesPerRow, 11);
+    spec.events = {fixture::MakeSprite(0, 0, 10, 20, 4, 4), number,
+                   fixture::MakeSprite(14, 0, 100, 100, 4, 4),
+                   fixture::MakeSprite(15, 0, 120, 100, 4, 4)};
+    game.write("s1.evt", fixture::EventDataFile(spec));
+    std::filesystem::create_directories(game.file("frames"));
+    auto run = support::RunProgram(game.path(), {"-wm", "window"},
+                                   {{"ORVEL_FRAMES", "16"},
+                                    {"ORVEL_BASEDIR", game.path()},
+                                    {"ORVEL_CAPTURE", game.file("frames")}});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.lines("messagebox").empty()) << run.lines("messagebox")[0];
+    int previousEven = -1;
+    for (int frame = 12; frame <= 16; ++frame) {
+      SCOPED_TRACE(frame);
+      char name[32];
+      std::snprintf(name, sizeof name, "frames/%06d.png", frame);
+      const auto shot = orvel::elDraw::LoadPngBitmap(game.file(name));
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(shot->colorAt(10, 20), 0x0000FFu);
+      EXPECT_EQ(shot->colorAt(13, 23), 0x0000FFu);
+      EXPECT_EQ(shot->colorAt(14, 20), 0u);
+      // -47 right-aligned at x 200: the 7, the 4 one glyph and the gap left, the minus.
+      EXPECT_EQ(shot->colorAt(201, 52), GlyphColour(7));
+      EXPECT_EQ(shot->colorAt(196, 52), GlyphColour(4));
+      EXPECT_EQ(shot->colorAt(191, 52), GlyphColour(10));
+      EXPECT_EQ(shot->colorAt(186, 52), 0u);
+      // Types 14 and 15 take turns, frame by frame.
+      const bool even = shot->colorAt(101, 101) != 0, odd = shot->colorAt(121, 101) != 0;
+      EXPECT_NE(even, odd);
+      if (previousEven >= 0) {
+        EXPECT_NE(even, previousEven == 1);
+      }
+      previousEven = even ? 1 : 0;
+    }
+  }
 }
 
 TEST(Game, AMissingEventFileEndsWithTwoMessages) {

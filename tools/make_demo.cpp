@@ -1,19 +1,273 @@
-// Writes the bundled demo game into the folder named on the command line: scripted
-// sprites bouncing in two scenes, a save in the first, and a load from the second that
-// brings the first back as it was saved.
+// Writes the bundled demo game into the folder named on the command line: a scene that
+// shows every family of 2-D draw types, then two scenes of bouncing balls, the first
+// saving the game and the second loading it back.
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "events/event_record.h"
 #include "platform/cp932.h"
+#include "platform/system_font.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
 
 namespace {
 
-using Line = std::array<int32_t, 5>;
 namespace fld = orvel::fld;
+using Line = std::array<int32_t, 5>;
 
+bool WriteFile(const std::filesystem::path& path, const plat::Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+fixture::Picture Paint(int w, int h, uint32_t (*colour)(int, int)) {
+  fixture::Picture p{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.pixels.push_back(colour(x, y));
+  return p;
+}
+
+uint32_t Rgb(int r, int g, int b) {
+  return static_cast<uint32_t>(r | (g << 8) | (b << 16));
+}
+
+// A shaded ball on black, the colour key.
+uint32_t Ball(int x, int y) {
+  const double dx = x - 15.5, dy = y - 15.5, d = std::sqrt(dx * dx + dy * dy);
+  if (d > 15) return 0;
+  const double light = 1 - std::sqrt((dx + 6) * (dx + 6) + (dy + 6) * (dy + 6)) / 32;
+  return Rgb(static_cast<int>(80 + 175 * light), static_cast<int>(40 + 140 * light),
+             static_cast<int>(200 * light + 40));
+}
+
+// Seven-segment glyphs 0-9 and the minus, 10 x 16 each, in one row.
+uint32_t SegmentDigits(int x, int y) {
+  // Segments a-g as bits, per glyph.
+  static const int kSegments[11] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D,
+                                    0x7D, 0x07, 0x7F, 0x6F, 0x40};
+  const int g = x / 10, gx = x % 10, gy = y;
+  const int s = kSegments[g];
+  const bool top = gy <= 1, middle = gy == 7 || gy == 8, bottom = gy >= 14;
+  const bool left = gx <= 1, right = gx >= 7 && gx <= 8, upper = gy < 8,
+             across = gx >= 1 && gx <= 8;
+  const bool on = ((s & 0x01) && top && across) || ((s & 0x02) && right && upper) ||
+                  ((s & 0x04) && right && !upper) || ((s & 0x08) && bottom && across) ||
+                  ((s & 0x10) && left && !upper) || ((s & 0x20) && left && upper) ||
+                  ((s & 0x40) && middle && across);
+  return on ? Rgb(255, 220, 60) : 0;
+}
+
+uint32_t Checker(int x, int y) {
+  return ((x / 8 + y / 8) % 2) ? Rgb(40, 44, 70) : Rgb(28, 30, 50);
+}
+
+uint32_t Stars(int x, int y) {
+  return (x * 7 + y * 13) % 97 == 0 ? Rgb(255, 255, 255) : 0;
+}
+
+uint32_t Glow(int x, int y) {
+  const double v = (std::sin(x * 0.098) + std::sin(y * 0.098) + 2) / 4;
+  return Rgb(static_cast<int>(90 * v) + 1, static_cast<int>(30 * v), static_cast<int>(60 * v));
+}
+
+// Colour bands, for the row effects.
+uint32_t Bands(int x, int y) {
+  return Rgb(60 + (y * 6) % 195, 255 - (y * 6) % 195, 120 + x * 4);
+}
+
+struct Images {
+  enum : int32_t { Ball, Digits, Font, Checker, Stars, Glow, Bands };
+};
+
+// The events of a scene, with function lists placed after the sprites that run them.
+class SceneEvents {
+ public:
+  orvel::Event& sprite(int32_t type, int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
+    orvel::Event e = fixture::MakeSprite(type, image, x, y, w, h);
+    e.set(fld::dBlend, 60);
+    e.set(fld::dZoom, 100.0f);
+    events_.push_back(e);
+    return events_.back();
+  }
+  // A sprite run by a function list (the list is added at the end).
+  orvel::Event& scripted(const std::vector<Line>& lines, int32_t type, int32_t image, int32_t x,
+                         int32_t y, int32_t w, int32_t h) {
+    orvel::Event& e = sprite(type, image, x, y, w, h);
+    e.set(fld::moveType, 1);
+    pending_.push_back({events_.size() - 1, lines});
+    return e;
+  }
+  // A label in the bitmap font under a cell.
+  void label(int32_t x, int32_t y, const char* text) {
+    orvel::Event& e = sprite(38, Images::Font, x, y, 8, 8);
+    e.set(fld::framesPerRow, 16);
+    std::strncpy(reinterpret_cast<char*>(e.bytes.data() + fld::label), text, fld::kLabelSize - 1);
+  }
+  std::vector<orvel::Event> finish() {
+    std::vector<orvel::Event> all = events_;
+    for (const auto& [owner, lines] : pending_) {
+      all[owner].set(fld::functionListEvent, static_cast<int32_t>(all.size()));
+      all.push_back(fixture::MakeFunctionList(lines));
+    }
+    return all;
+  }
+
+ private:
+  std::vector<orvel::Event> events_;
+  std::vector<std::pair<size_t, std::vector<Line>>> pending_;
+};
+
+constexpr int32_t kVarAdd = 14, kVarSet = 6, kIfEqual = 39;
+constexpr int32_t kAngle = 24, kZoom = 37, kDrawSize = 33, kL0 = 300;
+
+// A scene that shows every family of the 2-D draw types at once: plain and alternating,
+// scaled, blended, rotating, raster effects, digits, wipes, the debug view and bitmap
+// text over a tiled background, with wavy stars and a glow tiled over everything.
+// Returns the scene's records.
+std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path& dir, int32_t scene,
+                                                    const std::vector<Line>& sceneScript) {
+  const std::vector<std::pair<const char*, fixture::Picture>> images = {
+      {"ball.bmp", Paint(32, 32, Ball)},
+      {"digits.bmp", Paint(110, 16, SegmentDigits)},
+      {"font.bmp", {}},
+      {"checker.bmp", Paint(16, 16, Checker)},
+      {"stars.bmp", Paint(48, 48, Stars)},
+      {"glow.bmp", Paint(64, 64, Glow)},
+      {"bands.bmp", Paint(32, 32, Bands)},
+  };
+  std::vector<fixture::SceneEntry> records;
+  for (const auto& [name, picture] : images) {
+    const std::string file = name;
+    WriteFile(dir / file,
+              file == "font.bmp" ? plat::SystemFontBitmapFile() : fixture::BmpBytes(picture));
+    records.push_back({scene, 100, file});
+  }
+
+  SceneEvents s;
+  // The background: type 9 tiles the whole screen and scrolls.
+  orvel::Event& back = s.sprite(9, Images::Checker, 0, 0, 16, 16);
+  back.set(fld::dWaveWt, 12);  // dTilXSp
+  back.set(fld::dWaveSz, 6);   // dTilYSp
+
+  const std::vector<Line> spin = {{kVarAdd, kAngle, 0, 200, 0}};
+  const std::vector<Line> spinAndZoom = {{kVarAdd, kAngle, 0, 200, 0},
+                                         {kVarAdd, kZoom, 0, 100, 0},
+                                         {kIfEqual, kZoom, 0, 10000, 4},
+                                         {kVarSet, kZoom, 0, 2000, 0}};
+  const std::vector<Line> count = {{kVarAdd, kL0, 0, 700, 0}};
+  const std::vector<Line> countDown = {{kVarAdd, kL0, 0, -300, 0}};
+  const std::vector<Line> wipe = {{kVarAdd, kDrawSize, 0, 100, 0},
+                                  {kIfEqual, kDrawSize, 0, 4000, 3},
+                                  {kVarSet, kDrawSize, 0, 0, 0}};
+
+  // Eight cells a row, 80 pixels apart; each sample is 32 x 32 with its label below.
+  auto cellX = [](int c) { return 24 + 80 * c; };
+  const int rowY[4] = {24, 136, 248, 360};
+  struct Cell {
+    int32_t type;
+    const char* text;
+  };
+  const Cell plainRow[8] = {{0, "plain"},  {1, "opaque"},    {14, "even"},    {15, "odd"},
+                            {2, "scaled"}, {3, "scaled op"}, {17, "sc half"}, {19, "sc odd"}};
+  const Cell blendRow[8] = {{4, "alpha"},   {5, "half"},      {20, "add alpha"}, {21, "add"},
+                            {23, "sc add"}, {33, "sc alpha"}, {34, "sc addalp"}, {37, "debug"}};
+  const Cell turnRow[8] = {{6, "rotate"},  {7, "rot zoom"},   {29, "rz alpha"}, {30, "rz add"},
+                           {22, "digits"}, {31, "dig alpha"}, {32, "dig add"},  {24, "wipe"}};
+  const Cell rasterRow[6] = {{8, "wave"},    {10, "row rep"}, {11, "row skip"},
+                             {12, "jitter"}, {13, "squeeze"}, {39, "plain alt"}};
+
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[0];
+    const int32_t type = plainRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Ball, x, y, 32, 32);
+    if (type == 2 || type == 3 || type == 17 || type == 19) {
+      e.set(fld::dSXsiz, 56.0f);
+      e.set(fld::dSYsiz, 24.0f);
+    }
+    s.label(x - 8, y + 44, plainRow[c].text);
+  }
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[1];
+    const int32_t type = blendRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Ball, x, y, 32, 32);
+    e.set(fld::dSXsiz, type == 37 ? 32.0f : 48.0f);
+    e.set(fld::dSYsiz, type == 37 ? 32.0f : 40.0f);
+    if (type == 37) {
+      e.set(fld::cHitX1, 4);
+      e.set(fld::cHitY1, 4);
+      e.set(fld::cHitX2, 27);
+      e.set(fld::cHitY2, 27);
+      e.set(fld::cHitRan, 12);
+      e.set(fld::centreOffsetX, 16);
+      e.set(fld::centreOffsetY, 16);
+    }
+    s.label(x - 8, y + 44, blendRow[c].text);
+  }
+  for (int c = 0; c < 8; ++c) {
+    const int x = cellX(c), y = rowY[2];
+    const int32_t type = turnRow[c].type;
+    if (type == 22 || type == 31 || type == 32) {
+      orvel::Event& e =
+          s.scripted(type == 32 ? countDown : count, type, Images::Digits, x + 40, y + 8, 10, 16);
+      e.set(fld::framesPerRow, 11);
+      e.set(fld::dGapSz, 1);
+      e.set(fld::dBlend, 70);
+    } else if (type == 24) {
+      orvel::Event& e = s.scripted(wipe, type, Images::Ball, x, y, 32, 32);
+      e.set(fld::dDwType, 3);
+      e.set(fld::dWaveMd, 8);  // dLineIv
+      e.set(fld::dGapSz, 4);
+    } else {
+      s.scripted(type == 6 ? spin : spinAndZoom, type, Images::Bands, x, y, 32, 32);
+    }
+    s.label(x - 8, y + 44, turnRow[c].text);
+  }
+  for (int c = 0; c < 6; ++c) {
+    const int x = cellX(c), y = rowY[3];
+    const int32_t type = rasterRow[c].type;
+    orvel::Event& e = s.sprite(type, Images::Bands, x, y, 32, 32);
+    e.set(fld::dWaveWt, 6);                   // wave amplitude
+    e.set(fld::dWaveSz, 2);                   // wave period
+    e.set(fld::dWaveSp, 3);                   // wave speed; row repeat count
+    e.set(fld::dWaveMd, type == 11 ? 2 : 1);  // alternate sign; row skip
+    e.set(fld::dGapSz, 2);                    // jitter
+    e.set(fld::dFallSp, 20);                  // squeeze speed
+    e.set(fld::dDwType, 1);
+    s.label(x - 8, y + 44, rasterRow[c].text);
+  }
+  // The tiled composites over everything: twinkling stars through a wrapping wave and an
+  // additive glow.
+  orvel::Event& stars = s.sprite(25, Images::Stars, 0, 0, 48, 48);
+  stars.set(fld::dWaveWt, 3);   // x speed and amplitude
+  stars.set(fld::dWaveSz, 40);  // y speed and period
+  stars.set(fld::dWaveSp, 90);  // wave speed
+  orvel::Event& glow = s.sprite(28, Images::Glow, 0, 0, 64, 64);
+  glow.set(fld::dWaveWt, -20);
+  glow.set(fld::dWaveSz, 10);
+  glow.set(fld::dBlend, 35);
+  s.label(cellX(6) - 8, rowY[3] + 12, "composites");
+
+  // The scene's own script runs in a stopped sprite: it runs, but is not drawn.
+  s.scripted(sceneScript, 0, Images::Ball, 0, 0, 32, 32).set(fld::state, orvel::EventStopped);
+
+  fixture::EventFileSpec spec;
+  spec.events = s.finish();
+  const std::string eventFile = "drawtypes.evt";
+  WriteFile(dir / eventFile, fixture::EventDataFile(spec));
+  records.push_back({scene, 600, eventFile});
+  return records;
+}
+
+// The two bouncing-ball scenes: a sprite that turns around at the edges, and a script
+// that counts frames in a global and saves, changes scene or loads a save on cue.
 enum Function : int32_t {
   Goto = 5,
   VarSet = 6,
@@ -25,45 +279,10 @@ enum Function : int32_t {
   SaveRequest = 137,
   SaveLoadRequest = 138,
 };
-enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19, G0 = 500, G1 = 501 };
+enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19 };
+enum Global : int32_t { G0 = 500, G1 = 501, G2 = 502 };
 
-void Write(const std::filesystem::path& path, const plat::Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-// A round sprite of one colour on the black that the colour key removes.
-fixture::Picture Ball(uint32_t colour) {
-  fixture::Picture p{32, 32, std::vector<uint32_t>(32 * 32, 0)};
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const int dx = 2 * x - 31, dy = 2 * y - 31;
-      if (dx * dx + dy * dy <= 31 * 31) p.pixels[static_cast<size_t>(y * 32 + x)] = colour;
-    }
-  return p;
-}
-
-// A sprite drawn with image 0 that runs the list at index list.
-orvel::Event Sprite(int32_t list, int32_t x, int32_t y, float vx, float vy) {
-  orvel::Event e = fixture::MakeEvent(orvel::SpriteEvent);
-  e.set(fld::dLayer, -1);
-  e.set(fld::moveType, 1);
-  e.set(fld::functionListEvent, list);
-  e.set(fld::cInitX, x);
-  e.set(fld::cInitY, y);
-  e.set(fld::cXadd, vx);
-  e.set(fld::cYadd, vy);
-  e.set(fld::dBMPID, 0);
-  e.set(fld::dDrawFn, 0);
-  e.set(fld::frameWidth, 32);
-  e.set(fld::frameHeight, 32);
-  e.set(fld::framesPerRow, 1);
-  return e;
-}
-
-// Lines that turn the velocity around at the edges of [low, high] on one axis; they
-// take lines first .. first + 5.
+// Lines first .. first + 5: turn the velocity around at the edges of [low, high].
 std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int32_t low,
                          int32_t high, int32_t speed) {
   return {
@@ -76,10 +295,29 @@ std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int3
   };
 }
 
-void WriteScene(const std::filesystem::path& file, std::vector<Line> lines, float vx, float vy) {
+std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& dir, int32_t scene,
+                                                  uint32_t colour, float vx, float vy,
+                                                  std::vector<Line> lines) {
+  const std::string image = "bounce" + std::to_string(scene) + ".bmp";
+  const std::string events = "bounce" + std::to_string(scene) + ".evt";
+  fixture::Picture ball = Paint(32, 32, Ball);
+  for (uint32_t& p : ball.pixels)
+    if (p) p = colour;
+  WriteFile(dir / image, fixture::BmpBytes(ball));
+  orvel::Event sprite = fixture::MakeSprite(0, 0, 100, 200, 32, 32);
+  sprite.set(fld::moveType, 1);
+  sprite.set(fld::functionListEvent, 1);
+  sprite.set(fld::cXadd, vx);
+  sprite.set(fld::cYadd, vy);
   fixture::EventFileSpec spec;
-  spec.events = {Sprite(1, 100, 200, vx, vy), fixture::MakeFunctionList(lines)};
-  Write(file, fixture::EventDataFile(spec));
+  spec.events = {sprite, fixture::MakeFunctionList(lines)};
+  WriteFile(dir / events, fixture::EventDataFile(spec));
+  return {{scene, 100, image}, {scene, 600, events}};
+}
+
+std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
 }
 
 }  // namespace
@@ -91,40 +329,31 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
-  const std::vector<fixture::SceneEntry> records = {
+  std::vector<fixture::SceneEntry> records = {
       {0, 10000, plat::Utf8ToCp932("Orvel デモ")},
       {0, 10100, "640"},
       {0, 10110, "480"},
       {0, 10200, "1"},
-      {1, 100, "ball1.bmp"},
-      {1, 600, "scene1.evt"},
-      {2, 100, "ball2.bmp"},
-      {2, 600, "scene2.evt"},
   };
-  Write(dir / "scene.scn", fixture::SceneFileBytes(records));
-  Write(dir / "ball1.bmp", fixture::BmpBytes(Ball(0x40C0FF)));
-  Write(dir / "ball2.bmp", fixture::BmpBytes(Ball(0xFF8040)));
-
-  // Scene 1: bounce sideways; save after three seconds, go to scene 2 after six.
-  std::vector<Line> first = Bounce(0, CXnpos, CXadd, 16, 592, 3);
-  for (const Line& l : std::vector<Line>{
-           {VarAdd, G0, 0, 100, 0},
-           {IfEqual, G0, 0, 180 * 100, 9},
-           {SaveRequest, 0, 0, 0, 0},
-           {IfEqual, G0, 0, 360 * 100, 11},
-           {SceneChange, 2, 0, 0, 0},
-       })
-    first.push_back(l);
-  WriteScene(dir / "scene1.evt", first, 3, 0);
-
-  // Scene 2: bounce up and down; after two seconds load the save, back to scene 1.
-  std::vector<Line> second = Bounce(0, CYnpos, CYadd, 16, 432, 4);
-  for (const Line& l : std::vector<Line>{
-           {VarAdd, G1, 0, 100, 0},
-           {IfEqual, G1, 0, 120 * 100, 9},
-           {SaveLoadRequest, 0, 0, 0, 0},
-       })
-    second.push_back(l);
-  WriteScene(dir / "scene2.evt", second, 0, 4);
-  return 0;
+  auto add = [&](const std::vector<fixture::SceneEntry>& more) {
+    records.insert(records.end(), more.begin(), more.end());
+  };
+  // Scene 1: every family of draw types for four seconds, then the bouncing balls.
+  add(WriteDrawTypeScene(
+      dir, 1,
+      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 0}, {SceneChange, 2, 0, 0, 0}}));
+  // Scene 2: sideways; save after three seconds, on to scene 3 after six.
+  add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
+                       Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
+                                                                   {IfEqual, G0, 0, 180 * 100, 9},
+                                                                   {SaveRequest, 0, 0, 0, 0},
+                                                                   {IfEqual, G0, 0, 360 * 100, 11},
+                                                                   {SceneChange, 3, 0, 0, 0}})));
+  // Scene 3: up and down; after two seconds the save brings scene 2 back as it was.
+  add(WriteBounceScene(
+      dir, 3, 0xFF8040, 0, 4,
+      Then(Bounce(0, CYnpos, CYadd, 16, 432, 4), {{VarAdd, G1, 0, 100, 0},
+                                                  {IfEqual, G1, 0, 120 * 100, 9},
+                                                  {SaveLoadRequest, 0, 0, 0, 0}})));
+  return WriteFile(dir / "scene.scn", fixture::SceneFileBytes(records)) ? 0 : 1;
 }

@@ -1,0 +1,72 @@
+#include "draw/draw_type_support.h"
+
+#include <limits>
+
+#include "draw/blits.h"
+
+namespace orvel::drawtypes {
+namespace {
+
+bool Fits(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
+  Event* e = EventAt(engine.events, eventIndex);
+  if (!e) return false;
+  frame->event = e;
+  frame->x = plat::TruncToInt32(e->get(fld::dXdwpos));
+  frame->y = plat::TruncToInt32(e->get(fld::dYdwpos));
+  frame->x1 = e->get(fld::dDrawX1);
+  frame->y1 = e->get(fld::dDrawY1);
+  frame->x2 = e->get(fld::dDrawX2);
+  frame->y2 = e->get(fld::dDrawY2);
+  frame->width = e->get(fld::frameWidth);
+  frame->height = e->get(fld::frameHeight);
+  return true;
+}
+
+int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
+  const SceneState& s = engine.scene;
+  const int64_t image = event.get(fld::dBMPID);
+  if (image < 0 || image >= s.sceneImageTotal) return 0;
+  const int64_t k = second ? s.sceneImageTotal + image : image;
+  if (k >= static_cast<int64_t>(s.imageSurfaces.size())) return 0;
+  return s.imageSurfaces[static_cast<size_t>(k)];
+}
+
+float BlendFactor(const Event& event) {
+  return static_cast<float>(event.get(fld::dBlend) * 0.01);
+}
+
+void ShowRect(Engine& engine, const DepthRoutines& routines, Show how, float factor, int64_t x,
+              int64_t y, int32_t source, int64_t l, int64_t t, int64_t r, int64_t b) {
+  if (how == Show::Keyed || how == Show::Opaque) {
+    elDraw::BltFastWide(engine, how == Show::Keyed, x, y, source, l, t, r, b);
+    return;
+  }
+  if (!Fits(x) || !Fits(y) || !Fits(l) || !Fits(t) || !Fits(r) || !Fits(b)) return;
+  const auto X = static_cast<int32_t>(x), Y = static_cast<int32_t>(y);
+  const auto L = static_cast<int32_t>(l), T = static_cast<int32_t>(t), R = static_cast<int32_t>(r),
+             B = static_cast<int32_t>(b);
+  switch (how) {
+    case Show::Half:
+      routines.blendHalf(engine, X, Y, source, L, T, R, B);
+      break;
+    case Show::Add:
+      routines.blendAdd(engine, X, Y, source, L, T, R, B);
+      break;
+    case Show::Alpha:
+      routines.blendAlpha(engine, X, Y, factor, source, L, T, R, B);
+      break;
+    case Show::AddAlpha:
+      routines.blendAddAlpha(engine, X, Y, factor, source, L, T, R, B);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace orvel::drawtypes

@@ -1,0 +1,80 @@
+// What the draw-type handlers share: the drawn event's frame, its image copies, and the
+// software blitters of each colour depth.
+#pragma once
+#include <cstdint>
+
+#include "app/engine.h"
+#include "draw/effect_blitters.h"
+#include "draw/primitives.h"
+
+namespace orvel::drawtypes {
+
+// The software blitters and pixel routines of one colour depth.
+struct DepthRoutines {
+  decltype(&elDraw::BlendHalf16) blendHalf;
+  decltype(&elDraw::BlendAlpha16) blendAlpha;
+  decltype(&elDraw::BlendAdd16) blendAdd;
+  decltype(&elDraw::BlendAddAlpha16) blendAddAlpha;
+  decltype(&elDraw::BlitRotate16) blitRotate;
+  decltype(&elDraw::BlitRotateZoom16) blitRotateZoom;
+  decltype(&elDraw::BlitRotateZoomAlpha16) blitRotateZoomAlpha;
+  decltype(&elDraw::BlitRotateZoomAdd16) blitRotateZoomAdd;
+  decltype(&elDraw::LockBackBuffer16) lockBackBuffer;
+  decltype(&elDraw::DrawLine16) drawLine;
+  decltype(&elDraw::DrawEllipse16) drawEllipse;
+};
+
+inline constexpr DepthRoutines kRoutines16{elDraw::BlendHalf16,
+                                           elDraw::BlendAlpha16,
+                                           elDraw::BlendAdd16,
+                                           elDraw::BlendAddAlpha16,
+                                           elDraw::BlitRotate16,
+                                           elDraw::BlitRotateZoom16,
+                                           elDraw::BlitRotateZoomAlpha16,
+                                           elDraw::BlitRotateZoomAdd16,
+                                           elDraw::LockBackBuffer16,
+                                           elDraw::DrawLine16,
+                                           elDraw::DrawEllipse16};
+inline constexpr DepthRoutines kRoutines32{elDraw::BlendHalf32,
+                                           elDraw::BlendAlpha32,
+                                           elDraw::BlendAdd32,
+                                           elDraw::BlendAddAlpha32,
+                                           elDraw::BlitRotate32,
+                                           elDraw::BlitRotateZoom32,
+                                           elDraw::BlitRotateZoomAlpha32,
+                                           elDraw::BlitRotateZoomAdd32,
+                                           elDraw::LockBackBuffer32,
+                                           elDraw::DrawLine32,
+                                           elDraw::DrawEllipse32};
+
+template <bool Depth32>
+constexpr const DepthRoutines& Routines() {
+  return Depth32 ? kRoutines32 : kRoutines16;
+}
+
+// How a finished picture reaches the render target.
+enum class Show { Keyed, Opaque, Half, Add, Alpha, AddAlpha };
+
+// The drawn event, its position truncated and the source rectangle of its frame.
+struct Frame {
+  Event* event = nullptr;
+  int32_t x = 0, y = 0;
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t width = 0, height = 0;  // frameWidth, frameHeight
+};
+// False when the index names no record.
+bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame);
+
+// The surface of the event's image (second: its system-memory copy); 0 when the image
+// number is outside the scene's list or the copy was not made, which draws nothing.
+int32_t ImageCopy(const Engine& engine, const Event& event, bool second);
+
+// dBlend percent as the factor of the blitters.
+float BlendFactor(const Event& event);
+
+// The rectangle (l, t, r, b) of `source` shown at (x, y) the way `how` says, with the
+// blitters of the depth and the factor.
+void ShowRect(Engine& engine, const DepthRoutines& routines, Show how, float factor, int64_t x,
+              int64_t y, int32_t source, int64_t l, int64_t t, int64_t r, int64_t b);
+
+}  // namespace orvel::drawtypes
