@@ -282,15 +282,18 @@ enum Function : int32_t {
 enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19 };
 enum Global : int32_t { G0 = 500, G1 = 501, G2 = 502 };
 
-// Lines first .. first + 5: turn the velocity around at the edges of [low, high].
+// Lines first .. first + 7: start moving (the first frame's reset leaves the velocity
+// at 0), then turn the velocity around at the edges of [low, high].
 std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int32_t low,
                          int32_t high, int32_t speed) {
   return {
-      {IfLess, position, 0, high * 100, first + 2},
-      {Goto, first + 3, 0, 0, 0},
+      {IfEqual, velocity, 0, 0, first + 2},
+      {VarSet, velocity, 0, speed * 100, 0},
+      {IfLess, position, 0, high * 100, first + 4},
+      {Goto, first + 5, 0, 0, 0},
       {VarSet, velocity, 0, -speed * 100, 0},
-      {IfGreater, position, 0, low * 100, first + 5},
-      {Goto, first + 6, 0, 0, 0},
+      {IfGreater, position, 0, low * 100, first + 7},
+      {Goto, first + 8, 0, 0, 0},
       {VarSet, velocity, 0, speed * 100, 0},
   };
 }
@@ -341,19 +344,19 @@ int main(int argc, char** argv) {
   // Scene 1: every family of draw types for four seconds, then the bouncing balls.
   add(WriteDrawTypeScene(
       dir, 1,
-      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 0}, {SceneChange, 2, 0, 0, 0}}));
+      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 2, 0, 0, 0}}));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
-                                                                   {IfEqual, G0, 0, 180 * 100, 9},
+                                                                   {IfEqual, G0, 0, 180 * 100, 11},
                                                                    {SaveRequest, 0, 0, 0, 0},
-                                                                   {IfEqual, G0, 0, 360 * 100, 11},
+                                                                   {IfEqual, G0, 0, 360 * 100, 13},
                                                                    {SceneChange, 3, 0, 0, 0}})));
   // Scene 3: up and down; after two seconds the save brings scene 2 back as it was.
   add(WriteBounceScene(
       dir, 3, 0xFF8040, 0, 4,
       Then(Bounce(0, CYnpos, CYadd, 16, 432, 4), {{VarAdd, G1, 0, 100, 0},
-                                                  {IfEqual, G1, 0, 120 * 100, 9},
+                                                  {IfEqual, G1, 0, 120 * 100, 11},
                                                   {SaveLoadRequest, 0, 0, 0, 0}})));
   return WriteFile(dir / "scene.scn", fixture::SceneFileBytes(records)) ? 0 : 1;
 }
