@@ -5,7 +5,8 @@
 //
 // Every operation is written once per channel (the reference); on the 8-8-8 layout the
 // row loop may hand whole runs of four pixels to an SSE2 form of the same operation, used
-// only where it gives the same pixels as the reference.
+// only where it gives the same pixels as the reference. The add and the 50 % mix also have
+// AVX2 row kernels, taken where the CPU has AVX2 (see CpuKernels).
 #pragma once
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "draw/draw_state.h"
@@ -98,6 +99,79 @@ int64_t MixQuads(const uint32_t* __restrict source, uint32_t* __restrict target,
                  const Mix& mix) {
   return Quads(source, target, width,
                [&mix](__m128i s, __m128i d) { return UnlessClear(s, d, mix(s, d)); });
+}
+
+// The row kernels of the add and the 50 % mix on 32-bit pixels: each does a leading run
+// of the row, a multiple of 4 pixels, returns its length and leaves the rest to the
+// reference. add: the 8-8-8 channels are bytes, so a saturating byte add with the fourth
+// byte cleared; under a source pixel of 0 the add gives d itself, so only the clearing is
+// skipped. half: ((s >> 1) & m) + ((d >> 1) & m) for a mask m with no byte's top bit set
+// is the rounded byte average of s & (m << 1) and d & (m << 1), both even, so exact.
+struct RowKernels {
+  int64_t (*add)(const uint32_t* source, uint32_t* target, int64_t width);
+  int64_t (*half)(const uint32_t* source, uint32_t* target, int64_t width, uint32_t mask);
+};
+
+inline int64_t AddQuads(const uint32_t* source, uint32_t* target, int64_t width) {
+  const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+  return Quads(source, target, width, [channels](__m128i s, __m128i d) {
+    const __m128i clear = _mm_cmpeq_epi32(s, _mm_setzero_si128());
+    return _mm_and_si128(_mm_adds_epu8(d, s), _mm_or_si128(clear, channels));
+  });
+}
+
+inline int64_t HalfQuads(const uint32_t* source, uint32_t* target, int64_t width, uint32_t mask) {
+  const __m128i kept = _mm_set1_epi32(static_cast<int32_t>(mask << 1));
+  return MixQuads(source, target, width, [kept](__m128i s, __m128i d) {
+    return _mm_avg_epu8(_mm_and_si128(s, kept), _mm_and_si128(d, kept));
+  });
+}
+
+// The same eight pixels at a time, for CPUs with AVX2 only; the last four go to the SSE2
+// form. The 50 % mix keeps d under a source pixel of 0 with one byte blend.
+[[gnu::target("avx2")]] inline int64_t AddOctets(const uint32_t* __restrict source,
+                                                 uint32_t* __restrict target, int64_t width) {
+  const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0x00FFFFFF);
+  int64_t c = 0;
+#pragma GCC unroll 4
+  for (; c + 8 <= width; c += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + c));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + c));
+    const __m256i kept = _mm256_or_si256(_mm256_cmpeq_epi32(s, zero), channels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + c),
+                        _mm256_and_si256(_mm256_adds_epu8(d, s), kept));
+  }
+  return width - c < 4 ? c : c + AddQuads(source + c, target + c, width - c);
+}
+
+[[gnu::target("avx2")]] inline int64_t HalfOctets(const uint32_t* __restrict source,
+                                                  uint32_t* __restrict target, int64_t width,
+                                                  uint32_t mask) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i kept = _mm256_set1_epi32(static_cast<int32_t>(mask << 1));
+  int64_t c = 0;
+#pragma GCC unroll 4
+  for (; c + 8 <= width; c += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + c));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + c));
+    const __m256i mixed = _mm256_avg_epu8(_mm256_and_si256(s, kept), _mm256_and_si256(d, kept));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + c),
+                        _mm256_blendv_epi8(mixed, d, _mm256_cmpeq_epi32(s, zero)));
+  }
+  return width - c < 4 ? c : c + HalfQuads(source + c, target + c, width - c, mask);
+}
+
+inline constexpr RowKernels kSse2Kernels{AddQuads, HalfQuads};
+inline constexpr RowKernels kAvx2Kernels{AddOctets, HalfOctets};
+
+// The one choice between them, made on first use.
+inline bool CpuHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+inline const RowKernels& CpuKernels() {
+  static const RowKernels& kernels = CpuHasAvx2() ? kAvx2Kernels : kSse2Kernels;
+  return kernels;
 }
 
 // ch := min(floor((dch x P + sch x Q) / 2^S), 255) for the 8-bit channels, 0 for the fourth byte,
@@ -185,6 +259,13 @@ struct HalfMix {
   P operator()(P s, P d) const {
     return static_cast<P>(((s >> 1) & mask) + ((d >> 1) & mask));
   }
+#if defined(__SSE2__)
+  const RowKernels* kernels = &CpuKernels();
+  // 32-bit pixels byte by byte, where no byte's half reaches into its neighbour's top bit.
+  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
+    return (mask & 0x80808080u) == 0 ? kernels->half(source, target, width, mask) : 0;
+  }
+#endif
 };
 
 // min(d + s, max) per channel. The fixed layouts add all channels at once: each
@@ -209,15 +290,10 @@ struct AddMix {
     }
   }
 #if defined(__SSE2__)
-  // The 8-8-8 channels are bytes: a saturating byte add with the fourth byte cleared.
-  // Under a source pixel of 0 the add gives d itself, so only the clearing is skipped.
+  const RowKernels* kernels = &CpuKernels();
   int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
     if constexpr (!std::is_same_v<Ch, Rgb888>) return 0;
-    const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
-    return effect::Quads(source, target, width, [channels](__m128i s, __m128i d) {
-      const __m128i clear = _mm_cmpeq_epi32(s, _mm_setzero_si128());
-      return _mm_and_si128(_mm_adds_epu8(d, s), _mm_or_si128(clear, channels));
-    });
+    return kernels->add(source, target, width);
   }
 #endif
   // top: the top bit of every channel; fill: the channel bits of the carry bits given.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,5 +152,49 @@ TEST(PairWeights, AcceptOnlyWeightsTheyReproduce) {
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Depths, FastPixelOps, ::testing::Values(false, true));
+
+#if defined(__SSE2__)
+// An operation through its per-pixel form alone.
+template <class Op>
+struct PerPixel {
+  Op op;
+  uint32_t operator()(uint32_t s, uint32_t d) const { return op(s, d); }
+};
+
+// Each set of 8-8-8 row kernels against the reference, over widths around their steps of
+// four and eight pixels; the AVX2 set only where this CPU runs it.
+struct KernelSet {
+  const char* name;
+  const fx::RowKernels* kernels;
+  bool needsAvx2;
+};
+class RowKernels : public ::testing::TestWithParam<KernelSet> {};
+
+TEST_P(RowKernels, MatchTheReferenceOnRandomPixels) {
+  if (GetParam().needsAvx2 && !fx::CpuHasAvx2()) GTEST_SKIP() << "this CPU has no AVX2";
+  const fx::RowKernels* kernels = GetParam().kernels;
+  std::mt19937 rng(888);
+  const fx::Channels general(Format(true));
+  // The screen's half mask, one without the fourth byte, an uneven one, and one whose
+  // byte top bits make the kernels decline.
+  const uint32_t masks[] = {0x7F7F7F7F, 0x007F7F7F, 0x3F1F7F05, 0x7BEF7BEF};
+  for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 64, 4093}) {
+    for (int round = 0; round < 4; ++round) {
+      const Rows<uint32_t> rows = RandomRows<uint32_t>(rng, width);
+      ExpectSameRow(rows, fx::AddMix<fx::Rgb888>{fx::Rgb888{}, kernels},
+                    fx::AddMix<fx::Channels>{general}, "add", static_cast<float>(width));
+      for (uint32_t mask : masks) {
+        const fx::HalfMix half{mask, kernels};
+        ExpectSameRow(rows, half, PerPixel<fx::HalfMix>{half}, "half", static_cast<float>(mask));
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cpus, RowKernels,
+                         ::testing::Values(KernelSet{"Sse2", &fx::kSse2Kernels, false},
+                                           KernelSet{"Avx2", &fx::kAvx2Kernels, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
