@@ -4,6 +4,8 @@
 
 namespace orvel {
 
+constexpr uint16_t kLineSize = fld::lineFunction(1).offset - fld::lineFunction(0).offset;
+
 void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   EventTableState& t = engine.events;
   const auto& functions = engine.functions.eventFunctionTable;
@@ -21,7 +23,8 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   while (t.listLinesLeft > 0) {
     --t.listLinesLeft;
     // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
-    const uint8_t* p = t.eventTable[list].bytes.data() + fld::lineFunction(line).offset;
+    const uint8_t* p = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset +
+                       size_t{kLineSize} * static_cast<uint32_t>(line);
     const int32_t function = plat::LoadLeI32(p);
     const int32_t a1 = plat::LoadLeI32(p + 4), a2 = plat::LoadLeI32(p + 8);
     const int32_t a3 = plat::LoadLeI32(p + 12), a4 = plat::LoadLeI32(p + 16);
