@@ -17,6 +17,18 @@ void Prefetch(const EventTableState& t, int64_t i) {
   for (size_t at = 0; at < kEventSize; at += 64) __builtin_prefetch(p + at);
 }
 
+// The movement walk reads and writes a few fields of each record: fetch those of a
+// coming one.
+void PrefetchMovementFields(const EventTableState& t, int64_t i) {
+  if (i >= static_cast<int64_t>(t.eventTable.size())) return;
+  const uint8_t* p = t.eventTable[static_cast<size_t>(i)].bytes.data();
+  __builtin_prefetch(p + fld::state.offset);
+  __builtin_prefetch(p + fld::cXpos.offset);
+  __builtin_prefetch(p + fld::cZnpos.offset);
+  __builtin_prefetch(p + fld::cXlsadd.offset);
+  __builtin_prefetch(p + fld::kind.offset);
+}
+
 bool IsLive(const Event& e) {
   return e.get(fld::state) > kLiveStateAbove;
 }
@@ -93,6 +105,7 @@ void RunEventPass(Engine& engine) {
 
   // 4. The movement of the frame, for every event but the particle kinds.
   for (int64_t i = 0; i < count(); ++i) {
+    PrefetchMovementFields(t, i + 8);
     t.currentEvent = static_cast<int32_t>(i);
     Event& e = t.eventTable[static_cast<size_t>(i)];
     const int32_t kind = e.get(fld::kind);

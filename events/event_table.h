@@ -53,7 +53,8 @@ struct EventTableState {
 // The record at index, or null when the index lies outside the table (the spare
 // record counts as inside).
 inline Event* EventAt(EventTableState& t, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(t.eventTable.size())) return nullptr;
+  // One unsigned comparison: a negative index wraps above any table size.
+  if (static_cast<uint64_t>(index) >= t.eventTable.size()) return nullptr;
   return &t.eventTable[static_cast<size_t>(index)];
 }
 inline bool EventHasKind(EventTableState& t, int64_t index, int32_t kind) {

@@ -4,6 +4,8 @@
 
 namespace orvel {
 
+constexpr uint16_t kLineSize = fld::lineFunction(1).offset - fld::lineFunction(0).offset;
+
 void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   EventTableState& t = engine.events;
   const auto& functions = engine.functions.eventFunctionTable;
@@ -17,12 +19,12 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   } depth{t.listDepth};
   if (depth.depth++ == 0) t.listLinesLeft = kListLineBudget;
   t.eventTable[self].set(fld::programCounter, 0);
-  int64_t line = 0;
-  while (line >= 0 && line < fld::kFunctionLines && t.listLinesLeft > 0) {
+  int32_t line = 0;
+  while (t.listLinesLeft > 0) {
     --t.listLinesLeft;
     // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
-    const uint8_t* p =
-        t.eventTable[list].bytes.data() + fld::lineFunction(static_cast<int32_t>(line)).offset;
+    const uint8_t* p = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset +
+                       size_t{kLineSize} * static_cast<uint32_t>(line);
     const int32_t function = plat::LoadLeI32(p);
     const int32_t a1 = plat::LoadLeI32(p + 4), a2 = plat::LoadLeI32(p + 8);
     const int32_t a3 = plat::LoadLeI32(p + 12), a4 = plat::LoadLeI32(p + 16);
@@ -30,8 +32,18 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
       functions[static_cast<size_t>(function)](engine, caller, a1, a2, a3, a4);
     if (self >= t.eventTable.size() || list >= t.eventTable.size()) return;
     Event& e = t.eventTable[self];
-    line = int64_t{e.get(fld::programCounter)} + 1;
-    e.set(fld::programCounter, static_cast<int32_t>(line));
+    const int32_t stored = e.get(fld::programCounter);
+    if (stored == line) [[likely]] {
+      // Most lines do not jump: the next line is known without waiting for the stored
+      // value, so its arguments are fetched while this line's work completes.
+      e.set(fld::programCounter, ++line);
+      if (line == fld::kFunctionLines) return;
+    } else {
+      const int64_t next = int64_t{stored} + 1;
+      e.set(fld::programCounter, static_cast<int32_t>(next));
+      if (next < 0 || next >= fld::kFunctionLines) return;
+      line = static_cast<int32_t>(next);
+    }
   }
 }
 

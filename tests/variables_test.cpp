@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string_view>
 
 #include "support/script_engine.h"
@@ -70,6 +71,40 @@ TEST(Variables, NumbersWithoutAVariable) {
   EXPECT_EQ(orvel::VariableName(411), "f11");
   EXPECT_EQ(orvel::VariableName(599), "g99");
   EXPECT_EQ(orvel::VariableName(678), "sCtB4_C");
+}
+
+// ReadVariable and WriteVariable load and store the plain variables inline: for every
+// number they must give what the reader and writer of the tables give, bit for bit.
+TEST(Variables, InlineSlotsAgreeWithTheAccessors) {
+  ScriptEngine s;
+  orvel::VariableState& vars = s.engine.vars;
+  Event record;
+  for (size_t k = 0; k < record.bytes.size(); ++k)
+    record.bytes[k] = static_cast<uint8_t>(k * 131 + (k >> 3) * 7 + 0x5a);
+  for (int k = 0; k < orvel::kGlobalVariableCount; ++k)
+    vars.globalVariables[static_cast<size_t>(k)] = k * 1000003 - 40000000;
+  const float values[] = {2.9f,  -2.9f, 70000.75f,
+                          -0.0f, 3e10f, std::numeric_limits<float>::quiet_NaN()};
+  for (int32_t n = 0; n < orvel::kVariableCount; ++n) {
+    const size_t at = static_cast<size_t>(n);
+    Event viaTable = record;
+    EXPECT_EQ(std::bit_cast<uint32_t>(orvel::ReadVariable(s.engine, viaTable, n)),
+              std::bit_cast<uint32_t>(vars.variableReaders[at](s.engine, viaTable)))
+        << n;
+    if (vars.writeSlots[at].place == orvel::VariablePlace::Accessor) continue;
+    for (float v : values) {
+      const auto globals = vars.globalVariables;
+      Event inlined = record;
+      orvel::WriteVariable(s.engine, inlined, n, v);
+      const auto inlinedGlobals = vars.globalVariables;
+      vars.globalVariables = globals;
+      viaTable = record;
+      vars.variableWriters[at](s.engine, viaTable, v);
+      EXPECT_EQ(inlined.bytes, viaTable.bytes) << n << " := " << v;
+      EXPECT_EQ(inlinedGlobals, vars.globalVariables) << n << " := " << v;
+      vars.globalVariables = globals;
+    }
+  }
 }
 
 TEST(Variables, EventSpecials) {

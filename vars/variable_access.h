@@ -1,11 +1,13 @@
-// The conversions between event fields and variable values, shared by the reader and
-// writer tables: int32 and int16 by value, floats as stored; int32 writes truncate,
-// int16 writes keep the low 16 bits of the truncated value.
+// The conversions between stored values and variable values, shared by the reader and
+// writer tables and by the inline slots: int32 and int16 by value, floats as stored;
+// int32 writes truncate, int16 writes keep the low 16 bits of the truncated value;
+// globals are int32.
 #pragma once
 #include <cstdint>
 
 #include "events/event_record.h"
 #include "platform/crt.h"
+#include "vars/variable_state.h"
 
 namespace orvel {
 
@@ -31,6 +33,13 @@ inline void StoreFieldValue(Event& e, F32Field f, float v) {
   e.set(f, v);
 }
 
+inline float GlobalValue(const VariableState& vars, size_t k) {
+  return static_cast<float>(vars.globalVariables[k]);
+}
+inline void StoreGlobalValue(VariableState& vars, size_t k, float v) {
+  vars.globalVariables[k] = plat::TruncToInt32(v);
+}
+
 template <auto F>
 float ReadField(Engine&, Event& e) {
   return FieldValue(e, F);
@@ -38,6 +47,34 @@ float ReadField(Engine&, Event& e) {
 template <auto F>
 void WriteField(Engine&, Event& e, float v) {
   StoreFieldValue(e, F, v);
+}
+
+constexpr VariableSlot SlotOf(I32Field f) {
+  return {VariablePlace::Int32Field, f.offset};
+}
+constexpr VariableSlot SlotOf(I16Field f) {
+  return {VariablePlace::Int16Field, f.offset};
+}
+constexpr VariableSlot SlotOf(F32Field f) {
+  return {VariablePlace::FloatField, f.offset};
+}
+constexpr VariableSlot GlobalSlot(int k) {
+  return {VariablePlace::Global, static_cast<uint16_t>(k)};
+}
+
+// Installs the numbers as the plain field F: its accessor in the reader (writer) table
+// and the slot that ReadVariable (WriteVariable) follows in its place.
+template <auto F, typename... N>
+void InstallFieldReader(VariableState& vars, N... numbers) {
+  ((vars.variableReaders[static_cast<size_t>(numbers)] = ReadField<F>,
+    vars.readSlots[static_cast<size_t>(numbers)] = SlotOf(F)),
+   ...);
+}
+template <auto F, typename... N>
+void InstallFieldWriter(VariableState& vars, N... numbers) {
+  ((vars.variableWriters[static_cast<size_t>(numbers)] = WriteField<F>,
+    vars.writeSlots[static_cast<size_t>(numbers)] = SlotOf(F)),
+   ...);
 }
 
 }  // namespace orvel

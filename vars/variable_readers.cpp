@@ -161,18 +161,20 @@ float ReadMusicVolume(Engine& engine, Event&) {
 
 template <int K>
 float ReadGlobal(Engine& engine, Event&) {
-  return static_cast<float>(engine.vars.globalVariables[K]);
+  return GlobalValue(engine.vars, K);
 }
 
 using Readers = std::array<VariableReader, kVariableCount>;
 
 template <int First, auto FieldOf, size_t... K>
-void InstallBank(Readers& r, std::index_sequence<K...>) {
-  ((r[First + K] = ReadField<FieldOf(static_cast<int>(K))>), ...);
+void InstallBank(VariableState& vars, std::index_sequence<K...>) {
+  (InstallFieldReader<FieldOf(static_cast<int>(K))>(vars, First + K), ...);
 }
 template <size_t... K>
-void InstallGlobals(Readers& r, std::index_sequence<K...>) {
-  ((r[kFirstGlobalVariable + K] = ReadGlobal<static_cast<int>(K)>), ...);
+void InstallGlobals(VariableState& vars, std::index_sequence<K...>) {
+  ((vars.variableReaders[kFirstGlobalVariable + K] = ReadGlobal<static_cast<int>(K)>,
+    vars.readSlots[kFirstGlobalVariable + K] = GlobalSlot(static_cast<int>(K))),
+   ...);
 }
 template <int First, int Record>
 void InstallPad(Readers& r) {
@@ -215,71 +217,72 @@ float ReadZeroVariable(Engine&, Event&) {
 void InstallVariableReaders(VariableState& vars) {
   Readers& r = vars.variableReaders;
   r.fill(ReadZeroVariable);
+  vars.readSlots.fill({});
   // Fields of the event.
-  r[1] = ReadField<fld::cRetVal>;
-  r[2] = ReadField<fld::cAnmCnt>;
-  r[3] = ReadField<fld::cAnimY>;
-  r[4] = ReadField<fld::cNowFlg>;
-  r[5] = ReadField<fld::cHitEvt>;
-  r[6] = ReadField<fld::cScrCnt>;
+  InstallFieldReader<fld::cRetVal>(vars, 1);
+  InstallFieldReader<fld::cAnmCnt>(vars, 2);
+  InstallFieldReader<fld::cAnimY>(vars, 3);
+  InstallFieldReader<fld::cNowFlg>(vars, 4);
+  InstallFieldReader<fld::cHitEvt>(vars, 5);
+  InstallFieldReader<fld::cScrCnt>(vars, 6);
   r[7] = ReadAlternateFrame;
   r[8] = ReadCurrentState;
   r[9] = ReadCurrentEvent;
-  r[10] = ReadField<fld::cXpos>;
-  r[11] = ReadField<fld::cYpos>;
-  r[12] = ReadField<fld::cZpos>;
-  r[13] = ReadField<fld::cXnpos>;
-  r[14] = ReadField<fld::cYnpos>;
-  r[15] = ReadField<fld::cZnpos>;
-  r[16] = ReadField<fld::dSXsiz>;
-  r[17] = ReadField<fld::dSYsiz>;
-  r[18] = ReadField<fld::cXadd>;
-  r[19] = ReadField<fld::cYadd>;
-  r[20] = ReadField<fld::cZadd>;
-  r[21] = ReadField<fld::cNowAnm>;
-  r[22] = ReadField<fld::cNowFrm>;
-  r[23] = ReadField<fld::cAnimSp>;
-  r[24] = ReadField<fld::dAngle>;
-  r[25] = ReadField<fld::dDwType>;
-  r[26] = ReadField<fld::dFallSp>;
-  r[27] = r[31] = ReadField<fld::dWaveWt>;
-  r[28] = r[32] = ReadField<fld::dWaveSz>;
-  r[29] = r[33] = r[69] = ReadField<fld::dWaveSp>;
-  r[30] = r[34] = ReadField<fld::dWaveMd>;
-  r[35] = ReadField<fld::dGapSz>;
-  r[36] = ReadField<fld::dBlend>;
-  r[37] = ReadField<fld::dZoom>;
-  r[38] = ReadField<fld::cXlsadd>;
-  r[39] = ReadField<fld::cYlsadd>;
-  r[40] = ReadField<fld::dXdwpos>;
-  r[41] = ReadField<fld::dYdwpos>;
-  r[42] = ReadField<fld::dDrawFn>;
-  r[43] = ReadField<fld::cHitX1>;
-  r[44] = ReadField<fld::cHitY1>;
-  r[45] = ReadField<fld::cHitX2>;
-  r[46] = ReadField<fld::cHitY2>;
+  InstallFieldReader<fld::cXpos>(vars, 10);
+  InstallFieldReader<fld::cYpos>(vars, 11);
+  InstallFieldReader<fld::cZpos>(vars, 12);
+  InstallFieldReader<fld::cXnpos>(vars, 13);
+  InstallFieldReader<fld::cYnpos>(vars, 14);
+  InstallFieldReader<fld::cZnpos>(vars, 15);
+  InstallFieldReader<fld::dSXsiz>(vars, 16);
+  InstallFieldReader<fld::dSYsiz>(vars, 17);
+  InstallFieldReader<fld::cXadd>(vars, 18);
+  InstallFieldReader<fld::cYadd>(vars, 19);
+  InstallFieldReader<fld::cZadd>(vars, 20);
+  InstallFieldReader<fld::cNowAnm>(vars, 21);
+  InstallFieldReader<fld::cNowFrm>(vars, 22);
+  InstallFieldReader<fld::cAnimSp>(vars, 23);
+  InstallFieldReader<fld::dAngle>(vars, 24);
+  InstallFieldReader<fld::dDwType>(vars, 25);
+  InstallFieldReader<fld::dFallSp>(vars, 26);
+  InstallFieldReader<fld::dWaveWt>(vars, 27, 31);
+  InstallFieldReader<fld::dWaveSz>(vars, 28, 32);
+  InstallFieldReader<fld::dWaveSp>(vars, 29, 33, 69);
+  InstallFieldReader<fld::dWaveMd>(vars, 30, 34);
+  InstallFieldReader<fld::dGapSz>(vars, 35);
+  InstallFieldReader<fld::dBlend>(vars, 36);
+  InstallFieldReader<fld::dZoom>(vars, 37);
+  InstallFieldReader<fld::cXlsadd>(vars, 38);
+  InstallFieldReader<fld::cYlsadd>(vars, 39);
+  InstallFieldReader<fld::dXdwpos>(vars, 40);
+  InstallFieldReader<fld::dYdwpos>(vars, 41);
+  InstallFieldReader<fld::dDrawFn>(vars, 42);
+  InstallFieldReader<fld::cHitX1>(vars, 43);
+  InstallFieldReader<fld::cHitY1>(vars, 44);
+  InstallFieldReader<fld::cHitX2>(vars, 45);
+  InstallFieldReader<fld::cHitY2>(vars, 46);
   r[47] = ReadCentre<fld::centreOffsetX, fld::cXpos>;
   r[48] = ReadCentre<fld::centreOffsetY, fld::cYpos>;
   r[49] = ReadCentre<fld::centreOffsetX, fld::cXnpos>;
   r[50] = ReadCentre<fld::centreOffsetY, fld::cYnpos>;
   r[51] = ReadCentre<fld::centreOffsetX, fld::dXdwpos>;
   r[52] = ReadCentre<fld::centreOffsetY, fld::dYdwpos>;
-  r[53] = ReadField<fld::cMAngle>;
-  r[54] = ReadField<fld::cMSpeed>;
+  InstallFieldReader<fld::cMAngle>(vars, 53);
+  InstallFieldReader<fld::cMSpeed>(vars, 54);
   r[55] = ReadParentIndex;
-  r[56] = ReadField<fld::dLayer>;
-  r[57] = ReadField<fld::dBMPID>;
-  r[58] = ReadField<fld::cHitDir>;
-  r[59] = ReadField<fld::cParent>;
-  r[60] = ReadField<fld::cHitRan>;
-  r[61] = ReadField<fld::dDrawX1>;
-  r[62] = ReadField<fld::dDrawY1>;
-  r[63] = ReadField<fld::dDrawX2>;
-  r[64] = ReadField<fld::dDrawY2>;
-  r[65] = ReadField<fld::cDataCp>;
-  r[66] = ReadField<fld::cInitX>;
-  r[67] = ReadField<fld::cInitY>;
-  r[68] = ReadField<fld::cActEvt>;
+  InstallFieldReader<fld::dLayer>(vars, 56);
+  InstallFieldReader<fld::dBMPID>(vars, 57);
+  InstallFieldReader<fld::cHitDir>(vars, 58);
+  InstallFieldReader<fld::cParent>(vars, 59);
+  InstallFieldReader<fld::cHitRan>(vars, 60);
+  InstallFieldReader<fld::dDrawX1>(vars, 61);
+  InstallFieldReader<fld::dDrawY1>(vars, 62);
+  InstallFieldReader<fld::dDrawX2>(vars, 63);
+  InstallFieldReader<fld::dDrawY2>(vars, 64);
+  InstallFieldReader<fld::cDataCp>(vars, 65);
+  InstallFieldReader<fld::cInitX>(vars, 66);
+  InstallFieldReader<fld::cInitY>(vars, 67);
+  InstallFieldReader<fld::cActEvt>(vars, 68);
   // Mouse.
   r[70] = ReadMouseFlag<MouseLeftDown>;
   r[71] = ReadMouseFlag<MouseRightDown>;
@@ -313,16 +316,16 @@ void InstallVariableReaders(VariableState& vars) {
   r[98] = ReadApp<&AppState::frameInterval>;
   r[99] = ReadUse3D;
   // The banks.
-  InstallBank<100, fld::b>(r, std::make_index_sequence<fld::kBBankSize>{});
-  InstallBank<200, fld::i>(r, std::make_index_sequence<fld::kIBankSize>{});
-  InstallBank<300, fld::l>(r, std::make_index_sequence<fld::kLBankSize>{});
-  InstallBank<400, fld::f>(r, std::make_index_sequence<fld::kFloatBankSize>{});
-  InstallGlobals(r, std::make_index_sequence<kGlobalVariableCount>{});
+  InstallBank<100, fld::b>(vars, std::make_index_sequence<fld::kBBankSize>{});
+  InstallBank<200, fld::i>(vars, std::make_index_sequence<fld::kIBankSize>{});
+  InstallBank<300, fld::l>(vars, std::make_index_sequence<fld::kLBankSize>{});
+  InstallBank<400, fld::f>(vars, std::make_index_sequence<fld::kFloatBankSize>{});
+  InstallGlobals(vars, std::make_index_sequence<kGlobalVariableCount>{});
   // Path state and zoomed positions.
-  r[180] = ReadField<fld::cPthEvt>;
-  r[181] = ReadField<fld::cPtNPoi>;
-  r[182] = ReadField<fld::cPtNSpd>;
-  r[183] = ReadField<fld::cPtWait>;
+  InstallFieldReader<fld::cPthEvt>(vars, 180);
+  InstallFieldReader<fld::cPtNPoi>(vars, 181);
+  InstallFieldReader<fld::cPtNSpd>(vars, 182);
+  InstallFieldReader<fld::cPtWait>(vars, 183);
   r[184] = ReadZoomedEdge<fld::cXnpos, fld::frameWidth, fld::dSXsiz>;
   r[185] = ReadZoomedEdge<fld::cYnpos, fld::frameHeight, fld::dSYsiz>;
   r[186] = ReadZoomedEdge<fld::dXdwpos, fld::frameWidth, fld::dSXsiz>;

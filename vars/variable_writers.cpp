@@ -110,18 +110,20 @@ void WriteMusicVolume(Engine& engine, Event&, float v) {
 
 template <int K>
 void WriteGlobal(Engine& engine, Event&, float v) {
-  engine.vars.globalVariables[K] = Trunc(v);
+  StoreGlobalValue(engine.vars, K, v);
 }
 
 using Writers = std::array<VariableWriter, kVariableCount>;
 
 template <int First, auto FieldOf, size_t... K>
-void InstallBank(Writers& w, std::index_sequence<K...>) {
-  ((w[First + K] = WriteField<FieldOf(static_cast<int>(K))>), ...);
+void InstallBank(VariableState& vars, std::index_sequence<K...>) {
+  (InstallFieldWriter<FieldOf(static_cast<int>(K))>(vars, First + K), ...);
 }
 template <size_t... K>
-void InstallGlobals(Writers& w, std::index_sequence<K...>) {
-  ((w[kFirstGlobalVariable + K] = WriteGlobal<static_cast<int>(K)>), ...);
+void InstallGlobals(VariableState& vars, std::index_sequence<K...>) {
+  ((vars.variableWriters[kFirstGlobalVariable + K] = WriteGlobal<static_cast<int>(K)>,
+    vars.writeSlots[kFirstGlobalVariable + K] = GlobalSlot(static_cast<int>(K))),
+   ...);
 }
 
 }  // namespace
@@ -146,67 +148,68 @@ VariableState::VariableState() {
 void InstallVariableWriters(VariableState& vars) {
   Writers& w = vars.variableWriters;
   w.fill(DoNothing);
+  vars.writeSlots.fill({});
   // Fields of the event (9 cEvtID, 38 and 39 the last movement, 51 and 52 the drawn
   // centre are read-only).
-  w[1] = WriteField<fld::cRetVal>;
-  w[2] = WriteField<fld::cAnmCnt>;
+  InstallFieldWriter<fld::cRetVal>(vars, 1);
+  InstallFieldWriter<fld::cAnmCnt>(vars, 2);
   w[3] = WriteAnimationTop;
-  w[4] = WriteField<fld::cNowFlg>;
-  w[5] = WriteField<fld::cHitEvt>;
-  w[6] = WriteField<fld::cScrCnt>;
+  InstallFieldWriter<fld::cNowFlg>(vars, 4);
+  InstallFieldWriter<fld::cHitEvt>(vars, 5);
+  InstallFieldWriter<fld::cScrCnt>(vars, 6);
   w[7] = WriteAlternateFrame;
   w[8] = WriteCurrentState;
-  w[10] = WriteField<fld::cXpos>;
-  w[11] = WriteField<fld::cYpos>;
-  w[12] = WriteField<fld::cZpos>;
-  w[13] = WriteField<fld::cXnpos>;
-  w[14] = WriteField<fld::cYnpos>;
-  w[15] = WriteField<fld::cZnpos>;
-  w[16] = WriteField<fld::dSXsiz>;
-  w[17] = WriteField<fld::dSYsiz>;
-  w[18] = WriteField<fld::cXadd>;
-  w[19] = WriteField<fld::cYadd>;
-  w[20] = WriteField<fld::cZadd>;
-  w[21] = WriteField<fld::cNowAnm>;
-  w[22] = WriteField<fld::cNowFrm>;
-  w[23] = WriteField<fld::cAnimSp>;
-  w[24] = WriteField<fld::dAngle>;
-  w[25] = WriteField<fld::dDwType>;
-  w[26] = WriteField<fld::dFallSp>;
-  w[27] = w[31] = WriteField<fld::dWaveWt>;
-  w[28] = w[32] = WriteField<fld::dWaveSz>;
-  w[29] = w[33] = w[69] = WriteField<fld::dWaveSp>;
-  w[30] = w[34] = WriteField<fld::dWaveMd>;
-  w[35] = WriteField<fld::dGapSz>;
-  w[36] = WriteField<fld::dBlend>;
-  w[37] = WriteField<fld::dZoom>;
-  w[40] = WriteField<fld::dXdwpos>;
-  w[41] = WriteField<fld::dYdwpos>;
-  w[42] = WriteField<fld::dDrawFn>;
-  w[43] = WriteField<fld::cHitX1>;
-  w[44] = WriteField<fld::cHitY1>;
-  w[45] = WriteField<fld::cHitX2>;
-  w[46] = WriteField<fld::cHitY2>;
+  InstallFieldWriter<fld::cXpos>(vars, 10);
+  InstallFieldWriter<fld::cYpos>(vars, 11);
+  InstallFieldWriter<fld::cZpos>(vars, 12);
+  InstallFieldWriter<fld::cXnpos>(vars, 13);
+  InstallFieldWriter<fld::cYnpos>(vars, 14);
+  InstallFieldWriter<fld::cZnpos>(vars, 15);
+  InstallFieldWriter<fld::dSXsiz>(vars, 16);
+  InstallFieldWriter<fld::dSYsiz>(vars, 17);
+  InstallFieldWriter<fld::cXadd>(vars, 18);
+  InstallFieldWriter<fld::cYadd>(vars, 19);
+  InstallFieldWriter<fld::cZadd>(vars, 20);
+  InstallFieldWriter<fld::cNowAnm>(vars, 21);
+  InstallFieldWriter<fld::cNowFrm>(vars, 22);
+  InstallFieldWriter<fld::cAnimSp>(vars, 23);
+  InstallFieldWriter<fld::dAngle>(vars, 24);
+  InstallFieldWriter<fld::dDwType>(vars, 25);
+  InstallFieldWriter<fld::dFallSp>(vars, 26);
+  InstallFieldWriter<fld::dWaveWt>(vars, 27, 31);
+  InstallFieldWriter<fld::dWaveSz>(vars, 28, 32);
+  InstallFieldWriter<fld::dWaveSp>(vars, 29, 33, 69);
+  InstallFieldWriter<fld::dWaveMd>(vars, 30, 34);
+  InstallFieldWriter<fld::dGapSz>(vars, 35);
+  InstallFieldWriter<fld::dBlend>(vars, 36);
+  InstallFieldWriter<fld::dZoom>(vars, 37);
+  InstallFieldWriter<fld::dXdwpos>(vars, 40);
+  InstallFieldWriter<fld::dYdwpos>(vars, 41);
+  InstallFieldWriter<fld::dDrawFn>(vars, 42);
+  InstallFieldWriter<fld::cHitX1>(vars, 43);
+  InstallFieldWriter<fld::cHitY1>(vars, 44);
+  InstallFieldWriter<fld::cHitX2>(vars, 45);
+  InstallFieldWriter<fld::cHitY2>(vars, 46);
   w[47] = WriteCentreOffset<fld::centreOffsetX>;
   w[48] = WriteCentreOffset<fld::centreOffsetY>;
   w[49] = WriteCentrePosition<fld::centreOffsetX, fld::cXnpos>;
   w[50] = WriteCentrePosition<fld::centreOffsetY, fld::cYnpos>;
-  w[53] = WriteField<fld::cMAngle>;
-  w[54] = WriteField<fld::cMSpeed>;
+  InstallFieldWriter<fld::cMAngle>(vars, 53);
+  InstallFieldWriter<fld::cMSpeed>(vars, 54);
   w[55] = WriteParentIndex;
-  w[56] = WriteField<fld::dLayer>;
-  w[57] = WriteField<fld::dBMPID>;
-  w[58] = WriteField<fld::cHitDir>;
-  w[59] = WriteField<fld::cParent>;
-  w[60] = WriteField<fld::cHitRan>;
-  w[61] = WriteField<fld::dDrawX1>;
-  w[62] = WriteField<fld::dDrawY1>;
-  w[63] = WriteField<fld::dDrawX2>;
-  w[64] = WriteField<fld::dDrawY2>;
-  w[65] = WriteField<fld::cDataCp>;
-  w[66] = WriteField<fld::cInitX>;
-  w[67] = WriteField<fld::cInitY>;
-  w[68] = WriteField<fld::cActEvt>;
+  InstallFieldWriter<fld::dLayer>(vars, 56);
+  InstallFieldWriter<fld::dBMPID>(vars, 57);
+  InstallFieldWriter<fld::cHitDir>(vars, 58);
+  InstallFieldWriter<fld::cParent>(vars, 59);
+  InstallFieldWriter<fld::cHitRan>(vars, 60);
+  InstallFieldWriter<fld::dDrawX1>(vars, 61);
+  InstallFieldWriter<fld::dDrawY1>(vars, 62);
+  InstallFieldWriter<fld::dDrawX2>(vars, 63);
+  InstallFieldWriter<fld::dDrawY2>(vars, 64);
+  InstallFieldWriter<fld::cDataCp>(vars, 65);
+  InstallFieldWriter<fld::cInitX>(vars, 66);
+  InstallFieldWriter<fld::cInitY>(vars, 67);
+  InstallFieldWriter<fld::cActEvt>(vars, 68);
   // Mouse.
   w[76] = WriteMouseX;
   w[77] = WriteMouseY;
@@ -220,16 +223,16 @@ void InstallVariableWriters(VariableState& vars) {
   w[96] = WriteAppInt<&AppState::showLoadProgress>;
   w[97] = WriteHitCompare;
   // The banks.
-  InstallBank<100, fld::b>(w, std::make_index_sequence<fld::kBBankSize>{});
-  InstallBank<200, fld::i>(w, std::make_index_sequence<fld::kIBankSize>{});
-  InstallBank<300, fld::l>(w, std::make_index_sequence<fld::kLBankSize>{});
-  InstallBank<400, fld::f>(w, std::make_index_sequence<fld::kFloatBankSize>{});
-  InstallGlobals(w, std::make_index_sequence<kGlobalVariableCount>{});
+  InstallBank<100, fld::b>(vars, std::make_index_sequence<fld::kBBankSize>{});
+  InstallBank<200, fld::i>(vars, std::make_index_sequence<fld::kIBankSize>{});
+  InstallBank<300, fld::l>(vars, std::make_index_sequence<fld::kLBankSize>{});
+  InstallBank<400, fld::f>(vars, std::make_index_sequence<fld::kFloatBankSize>{});
+  InstallGlobals(vars, std::make_index_sequence<kGlobalVariableCount>{});
   // Path state.
   w[180] = WritePathEvent;
-  w[181] = WriteField<fld::cPtNPoi>;
-  w[182] = WriteField<fld::cPtNSpd>;
-  w[183] = WriteField<fld::cPtWait>;
+  InstallFieldWriter<fld::cPtNPoi>(vars, 181);
+  InstallFieldWriter<fld::cPtNSpd>(vars, 182);
+  InstallFieldWriter<fld::cPtWait>(vars, 183);
   // Display mode, relaunch, colour depth, volumes.
   w[630] = WriteScreenMode;
   w[631] = WriteReload;

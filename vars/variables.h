@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/engine.h"
+#include "vars/variable_access.h"
 #include "vars/variable_state.h"
 
 namespace orvel {
@@ -22,15 +23,29 @@ void MoveCursorTo(Engine& engine, int32_t x, int32_t y);
 // numbers outside the table).
 std::string_view VariableName(int64_t number);
 
-// A number outside 0..679 reads 0 and ignores the write.
+// A number outside 0..679 reads 0 and ignores the write. A plain stored variable is
+// loaded or stored through its slot, every other one through its accessor.
 inline float ReadVariable(Engine& engine, Event& record, int64_t number) {
   if (number < 0 || number >= kVariableCount) return 0;
-  return engine.vars.variableReaders[static_cast<size_t>(number)](engine, record);
+  const size_t n = static_cast<size_t>(number);
+  // Tested in the order of how often scripts use them: the banks first.
+  const VariableSlot s = engine.vars.readSlots[n];
+  if (s.place == VariablePlace::Int32Field) return FieldValue(record, I32Field{s.at});
+  if (s.place == VariablePlace::FloatField) return FieldValue(record, F32Field{s.at});
+  if (s.place == VariablePlace::Global) return GlobalValue(engine.vars, s.at);
+  if (s.place == VariablePlace::Int16Field) return FieldValue(record, I16Field{s.at});
+  return engine.vars.variableReaders[n](engine, record);
 }
 
 inline void WriteVariable(Engine& engine, Event& record, int64_t number, float value) {
   if (number < 0 || number >= kVariableCount) return;
-  engine.vars.variableWriters[static_cast<size_t>(number)](engine, record, value);
+  const size_t n = static_cast<size_t>(number);
+  const VariableSlot s = engine.vars.writeSlots[n];
+  if (s.place == VariablePlace::Int32Field) return StoreFieldValue(record, I32Field{s.at}, value);
+  if (s.place == VariablePlace::FloatField) return StoreFieldValue(record, F32Field{s.at}, value);
+  if (s.place == VariablePlace::Global) return StoreGlobalValue(engine.vars, s.at, value);
+  if (s.place == VariablePlace::Int16Field) return StoreFieldValue(record, I16Field{s.at}, value);
+  engine.vars.variableWriters[n](engine, record, value);
 }
 
 }  // namespace orvel
