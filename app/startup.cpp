@@ -13,25 +13,25 @@ namespace orvel {
 bool CreateGameWindow(Engine& engine) {
   AppState& a = engine.app;
   const plat::SystemMetrics m = engine.host.systemMetrics();
-  plat::WindowSpec spec;
-  spec.title = kBanner;
+  plat::WindowSpec layout;
+  layout.title = kBanner;
   if (a.exclusiveMode || a.borderlessDesktopWindow) {
-    spec.kind = a.exclusiveMode ? plat::WindowKind::FullScreen : plat::WindowKind::Borderless;
-    spec.x = spec.y = 0;
-    spec.width = spec.clientWidth = m.screenWidth;
-    spec.height = spec.clientHeight = m.screenHeight;
+    layout.kind = a.exclusiveMode ? plat::WindowKind::FullScreen : plat::WindowKind::Borderless;
+    layout.x = layout.y = 0;
+    layout.width = layout.clientWidth = m.screenWidth;
+    layout.height = layout.clientHeight = m.screenHeight;
   } else {
     const int cw = a.clientWidth ? a.clientWidth : a.startScreenWidth;
     const int ch = a.clientHeight ? a.clientHeight : a.startScreenHeight;
-    spec.kind = plat::WindowKind::Window;
-    spec.clientWidth = cw;
-    spec.clientHeight = ch;
-    spec.width = cw + m.border + m.fixedFrame + m.edge;
-    spec.height = ch + m.caption + m.border + m.edge + m.fixedFrame;
-    spec.x = (m.screenWidth - cw - m.border - m.edge - m.fixedFrame) / 2;
-    spec.y = (m.screenHeight - ch - m.caption - m.edge - m.border - m.fixedFrame) / 2;
+    layout.kind = plat::WindowKind::Window;
+    layout.clientWidth = cw;
+    layout.clientHeight = ch;
+    layout.width = cw + m.border + m.fixedFrame + m.edge;
+    layout.height = ch + m.caption + m.border + m.edge + m.fixedFrame;
+    layout.x = (m.screenWidth - cw - m.border - m.edge - m.fixedFrame) / 2;
+    layout.y = (m.screenHeight - ch - m.caption - m.edge - m.border - m.fixedFrame) / 2;
   }
-  if (!engine.host.createWindow(spec)) return false;
+  if (!engine.host.createWindow(layout)) return false;
   a.mainWindow = true;
   // The messages a window receives while it is created are handled at once.
   DispatchPendingMessages(engine, false);

@@ -22,10 +22,10 @@ namespace {
 // A 640 x 480 screen of one depth with a sprite of each size, 30 % of it colour key.
 struct Scene {
   explicit Scene(bool depth32) : host(plat::HeadlessConfig{}), engine(host, plat::ProcessInfo{}) {
-    plat::WindowSpec spec;
-    spec.clientWidth = 640;
-    spec.clientHeight = 480;
-    host.createWindow(spec);
+    plat::WindowSpec layout;
+    layout.clientWidth = 640;
+    layout.clientHeight = 480;
+    host.createWindow(layout);
     engine.app.mainWindow = true;
     engine.app.exclusiveMode = 0;
     engine.app.colorDepth32 = depth32 ? 1 : 0;

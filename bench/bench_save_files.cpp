@@ -79,15 +79,15 @@ BENCHMARK(PlainReadOfTheSave)->Unit(benchmark::kMillisecond);
 
 // A 10 MB event file of sprites: many zero runs between the set fields.
 plat::Bytes TenMegabyteEventFile() {
-  fixture::EventFileSpec spec;
+  fixture::EventFileSpec layout;
   for (int i = 0; i < 10 * 1024 * 1024 / 1032; ++i) {
     orvel::Event e = fixture::MakeEvent(orvel::SpriteEvent);
     e.set(orvel::fld::cInitX, i);
     e.set(orvel::fld::dBMPID, i % 5);
     e.set(orvel::fld::cXnpos, static_cast<float>(i));
-    spec.events.push_back(e);
+    layout.events.push_back(e);
   }
-  return fixture::EventDataFile(spec);
+  return fixture::EventDataFile(layout);
 }
 
 void UnpackEventFile(benchmark::State& state) {

@@ -207,15 +207,15 @@ SystemMetrics HeadlessHost::systemMetrics() {
   return m;
 }
 
-bool HeadlessHost::createWindow(const WindowSpec& spec) {
+bool HeadlessHost::createWindow(const WindowSpec& layout) {
   static const char* kKinds[] = {"full", "window", "borderless"};
   windowExists_ = true;
-  clientOrigin_ = {spec.x, spec.y};
+  clientOrigin_ = {layout.x, layout.y};
   cursor_ = clientOrigin_;
-  logLine("window\t" + std::to_string(spec.clientWidth) + "\t" + std::to_string(spec.clientHeight) +
-          "\t" + kKinds[static_cast<int>(spec.kind)]);
-  postMessage({MsgType::Size, SizeRestored, PackPoint(spec.clientWidth, spec.clientHeight)});
-  postMessage({MsgType::Move, 0, PackPoint(spec.x, spec.y)});
+  logLine("window\t" + std::to_string(layout.clientWidth) + "\t" +
+          std::to_string(layout.clientHeight) + "\t" + kKinds[static_cast<int>(layout.kind)]);
+  postMessage({MsgType::Size, SizeRestored, PackPoint(layout.clientWidth, layout.clientHeight)});
+  postMessage({MsgType::Move, 0, PackPoint(layout.x, layout.y)});
   postMessage({MsgType::ActivateApp, 1, 0});
   return true;
 }

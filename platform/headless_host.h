@@ -36,7 +36,7 @@ class HeadlessHost : public Host {
 
   DisplayMode desktopMode() override { return config_.desktop; }
   SystemMetrics systemMetrics() override;
-  bool createWindow(const WindowSpec& spec) override;
+  bool createWindow(const WindowSpec& layout) override;
   void setWindowTitle(std::string_view cp932Title) override;
   void destroyWindow() override;
   void minimizeWindow() override;

@@ -67,7 +67,7 @@ class Host {
   // --- desktop and window
   virtual DisplayMode desktopMode() = 0;
   virtual SystemMetrics systemMetrics() = 0;
-  virtual bool createWindow(const WindowSpec& spec) = 0;
+  virtual bool createWindow(const WindowSpec& layout) = 0;
   virtual void setWindowTitle(std::string_view cp932Title) = 0;
   virtual void destroyWindow() = 0;
   virtual void minimizeWindow() = 0;

@@ -166,15 +166,15 @@ SystemMetrics SdlHost::systemMetrics() {
   return m;
 }
 
-bool SdlHost::createWindow(const WindowSpec& spec) {
+bool SdlHost::createWindow(const WindowSpec& layout) {
   if (!videoReady_ || window_) return false;
-  std::string title = Cp932ToUtf8(spec.title);
+  std::string title = Cp932ToUtf8(layout.title);
   uint32_t flags = SDL_WINDOW_HIDDEN;
-  int x = spec.x, y = spec.y, w = spec.clientWidth, h = spec.clientHeight;
-  fullScreen_ = spec.kind == WindowKind::FullScreen;
+  int x = layout.x, y = layout.y, w = layout.clientWidth, h = layout.clientHeight;
+  fullScreen_ = layout.kind == WindowKind::FullScreen;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (spec.kind == WindowKind::Borderless) flags |= SDL_WINDOW_BORDERLESS;
-  if (spec.kind == WindowKind::Window) x = y = SDL_WINDOWPOS_CENTERED;
+  if (layout.kind == WindowKind::Borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (layout.kind == WindowKind::Window) x = y = SDL_WINDOWPOS_CENTERED;
   window_ = SDL_CreateWindow(title.c_str(), x, y, std::max(w, 1), std::max(h, 1), flags);
   if (!window_) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);

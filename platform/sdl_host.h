@@ -25,7 +25,7 @@ class SdlHost : public Host {
 
   DisplayMode desktopMode() override;
   SystemMetrics systemMetrics() override;
-  bool createWindow(const WindowSpec& spec) override;
+  bool createWindow(const WindowSpec& layout) override;
   void setWindowTitle(std::string_view cp932Title) override;
   void destroyWindow() override;
   void minimizeWindow() override;

@@ -34,18 +34,18 @@ orvel::Event Marked(int32_t x) {
 
 TEST(EventDataFile, TableHeaderAndTrailer) {
   Loaded l;
-  EventFileSpec spec;
-  spec.events = {Marked(1), Marked(2), Marked(3)};
-  spec.mainEventCount = 2;
-  spec.layerEventFirst = 1;
-  spec.layerEventCount = 9;  // reaches past the table: clamped
-  spec.viewRect = {8, 16, 320, 200};
-  spec.colorKeyMode = 2;
-  spec.keyRed = 0x11;
-  spec.keyGreen = 0x22;
-  spec.keyBlue = 0x33;
+  EventFileSpec layout;
+  layout.events = {Marked(1), Marked(2), Marked(3)};
+  layout.mainEventCount = 2;
+  layout.layerEventFirst = 1;
+  layout.layerEventCount = 9;  // reaches past the table: clamped
+  layout.viewRect = {8, 16, 320, 200};
+  layout.colorKeyMode = 2;
+  layout.keyRed = 0x11;
+  layout.keyGreen = 0x22;
+  layout.keyBlue = 0x33;
   EXPECT_EQ(fixture::EventDataBytes({{Marked(1)}}).size(), 1076u);
-  l.dir.write("s.evt", fixture::EventDataFile(spec));
+  l.dir.write("s.evt", fixture::EventDataFile(layout));
   support::TestEngine t(l.config());
   orvel::LoadEventDataFile(t.engine, l.dir.file("s.evt"));
   const orvel::EventTableState& et = t.engine.events;
@@ -101,11 +101,11 @@ TEST(IncludeEvents, RangesAndRefusals) {
     EventFileSpec inc;
     inc.events = {Marked(100), Marked(101)};
     l.dir.write("inc.evt", fixture::EventDataFile(inc));
-    EventFileSpec spec;
-    spec.events = {Marked(1), Marked(2), Marked(3)};
-    spec.events[static_cast<size_t>(c.includeAt)] =
+    EventFileSpec layout;
+    layout.events = {Marked(1), Marked(2), Marked(3)};
+    layout.events[static_cast<size_t>(c.includeAt)] =
         MakeInclude(c.first, c.count, l.dir.file("inc.evt"));
-    l.dir.write("s.evt", fixture::EventDataFile(spec));
+    l.dir.write("s.evt", fixture::EventDataFile(layout));
     support::TestEngine t(l.config());
     orvel::LoadEventDataFile(t.engine, l.dir.file("s.evt"));
     orvel::LoadIncludeEvents(t.engine);
@@ -131,9 +131,9 @@ TEST(IncludeEvents, IncludedIncludesExpandOnlyLaterInTheTable) {
   EventFileSpec outer;  // record 0 includes inner, record 1 is itself an include
   outer.events = {Marked(5), MakeInclude(0, 1, l.dir.file("inner.evt"))};
   l.dir.write("outer.evt", fixture::EventDataFile(outer));
-  EventFileSpec spec;
-  spec.events = {MakeInclude(0, 2, l.dir.file("outer.evt")), Marked(9), Marked(9)};
-  l.dir.write("s.evt", fixture::EventDataFile(spec));
+  EventFileSpec layout;
+  layout.events = {MakeInclude(0, 2, l.dir.file("outer.evt")), Marked(9), Marked(9)};
+  l.dir.write("s.evt", fixture::EventDataFile(layout));
   support::TestEngine t(l.config());
   orvel::LoadEventDataFile(t.engine, l.dir.file("s.evt"));
   orvel::LoadIncludeEvents(t.engine);
@@ -145,9 +145,9 @@ TEST(IncludeEvents, IncludedIncludesExpandOnlyLaterInTheTable) {
 
 TEST(IncludeEvents, AMissingFileStopsTheExpansion) {
   Loaded l;
-  EventFileSpec spec;
-  spec.events = {MakeInclude(0, 1, "missing.evt"), MakeInclude(0, 1, "missing.evt")};
-  l.dir.write("s.evt", fixture::EventDataFile(spec));
+  EventFileSpec layout;
+  layout.events = {MakeInclude(0, 1, "missing.evt"), MakeInclude(0, 1, "missing.evt")};
+  l.dir.write("s.evt", fixture::EventDataFile(layout));
   support::TestEngine t(l.config());
   orvel::LoadEventDataFile(t.engine, l.dir.file("s.evt"));
   orvel::LoadIncludeEvents(t.engine);

@@ -85,15 +85,15 @@ TEST(Game, PlainDigitAndAlternatingSpritesAppearInTheCapturedFrames) {
       for (int x = 0; x < 44; ++x) digits.pixels.push_back(GlyphColour(x / 4));
     game.write("plain.bmp", fixture::BmpBytes(plain));
     game.write("digits.bmp", fixture::BmpBytes(digits));
-    fixture::EventFileSpec spec;
+    fixture::EventFileSpec layout;
     orvel::Event number = fixture::MakeSprite(22, 1, 200, 50, 4, 5);
     number.set(orvel::fld::l(0), -47);
     number.set(orvel::fld::dGapSz, 1);
     number.set(orvel::fld::framesPerRow, 11);
-    spec.events = {fixture::MakeSprite(0, 0, 10, 20, 4, 4), number,
-                   fixture::MakeSprite(14, 0, 100, 100, 4, 4),
-                   fixture::MakeSprite(15, 0, 120, 100, 4, 4)};
-    game.write("s1.evt", fixture::EventDataFile(spec));
+    layout.events = {fixture::MakeSprite(0, 0, 10, 20, 4, 4), number,
+                     fixture::MakeSprite(14, 0, 100, 100, 4, 4),
+                     fixture::MakeSprite(15, 0, 120, 100, 4, 4)};
+    game.write("s1.evt", fixture::EventDataFile(layout));
     std::filesystem::create_directories(game.file("frames"));
     auto run = support::RunProgram(game.path(), {"-wm", "window"},
                                    {{"ORVEL_FRAMES", "16"},

@@ -63,12 +63,12 @@ TEST(HeadlessInput, CommandsApplyAfterTheirPresent) {
       "3 close\n";
   plat::HeadlessHost host(config);
   EXPECT_EQ(host.inputDevices().joysticks.size(), 2u);  // joystick 1 named: 0 and 1
-  plat::WindowSpec spec;
-  spec.x = 100;
-  spec.y = 50;
-  spec.clientWidth = 320;
-  spec.clientHeight = 240;
-  host.createWindow(spec);
+  plat::WindowSpec layout;
+  layout.x = 100;
+  layout.y = 50;
+  layout.clientWidth = 320;
+  layout.clientHeight = 240;
+  host.createWindow(layout);
   plat::Message m;
   std::vector<plat::MsgType> seen;
   while (host.peekMessage(m)) seen.push_back(m.type);

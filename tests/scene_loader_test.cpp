@@ -58,9 +58,9 @@ orvel::Event SpriteDrawing(int32_t image, int32_t drawType) {
 
 void WriteEvents(const fixture::GameFolder& dir, const std::string& name,
                  std::vector<orvel::Event> events) {
-  fixture::EventFileSpec spec;
-  spec.events = std::move(events);
-  dir.write(name, fixture::EventDataFile(spec));
+  fixture::EventFileSpec layout;
+  layout.events = std::move(events);
+  dir.write(name, fixture::EventDataFile(layout));
 }
 
 fixture::Picture Square() {

@@ -258,10 +258,10 @@ std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path&
   // The scene's own script runs in a stopped sprite: it runs, but is not drawn.
   s.scripted(sceneScript, 0, Images::Ball, 0, 0, 32, 32).set(fld::state, orvel::EventStopped);
 
-  fixture::EventFileSpec spec;
-  spec.events = s.finish();
+  fixture::EventFileSpec layout;
+  layout.events = s.finish();
   const std::string eventFile = "drawtypes.evt";
-  WriteFile(dir / eventFile, fixture::EventDataFile(spec));
+  WriteFile(dir / eventFile, fixture::EventDataFile(layout));
   records.push_back({scene, 600, eventFile});
   return records;
 }
@@ -312,9 +312,9 @@ std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& d
   sprite.set(fld::functionListEvent, 1);
   sprite.set(fld::cXadd, vx);
   sprite.set(fld::cYadd, vy);
-  fixture::EventFileSpec spec;
-  spec.events = {sprite, fixture::MakeFunctionList(lines)};
-  WriteFile(dir / events, fixture::EventDataFile(spec));
+  fixture::EventFileSpec layout;
+  layout.events = {sprite, fixture::MakeFunctionList(lines)};
+  WriteFile(dir / events, fixture::EventDataFile(layout));
   return {{scene, 100, image}, {scene, 600, events}};
 }
 

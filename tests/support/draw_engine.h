@@ -28,10 +28,10 @@ struct DrawEngine {
   DrawEngine(bool depth32, int width = 640, int height = 480,
              const std::string& baseDir = "/nonexistent/")
       : engine(host, plat::ProcessInfo{"", "", baseDir}) {
-    plat::WindowSpec spec;
-    spec.clientWidth = width;
-    spec.clientHeight = height;
-    host.createWindow(spec);
+    plat::WindowSpec layout;
+    layout.clientWidth = width;
+    layout.clientHeight = height;
+    host.createWindow(layout);
     engine.app.mainWindow = true;
     engine.app.exclusiveMode = 0;
     engine.app.colorDepth32 = depth32 ? 1 : 0;
