@@ -153,6 +153,8 @@ void HeadlessHost::apply(const Command& c) {
     cursor_ = next;
     if (dx) input_.mouse.push({MouseX, static_cast<uint32_t>(dx), now, input_.nextSequence++});
     if (dy) input_.mouse.push({MouseY, static_cast<uint32_t>(dy), now, input_.nextSequence++});
+    // As the system does, the window is asked for its cursor before each move.
+    postMessage({MsgType::SetCursor, 0, 0});
     postMessage({MsgType::MouseMove, 0,
                  PackPoint(cursor_.x - clientOrigin_.x, cursor_.y - clientOrigin_.y)});
   } else if (w[0] == "button" && w.size() >= 3) {

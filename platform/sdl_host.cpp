@@ -415,6 +415,8 @@ void SdlHost::pumpEvents() {
         break;
       case SDL_MOUSEMOTION: {
         Point v = toVirtualClient(e.motion.x, e.motion.y);
+        // As the system does, the window is asked for its cursor before each move.
+        postMessage({MsgType::SetCursor, 0, 0});
         postMessage({MsgType::MouseMove, 0, PackPoint(v.x, v.y)});
         if (e.motion.xrel)
           input_.mouse.push(

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/engine.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/support/in_folder.h"
 #include "tests/support/test_engine.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -162,6 +162,22 @@ TEST(KeyCommands, AltEnterDuringASceneChangeWaitsForTheScene) {
   EXPECT_EQ(g.engine.app.shutdownDone, 0);
   EXPECT_EQ(g.engine.app.screenModeRequest, 1);  // to full screen, once the scene is in
   EXPECT_EQ(g.engine.app.colorDepthRequest, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowMessages, NoCursorOverAnExclusiveScreen) {
+  plat::HeadlessConfig config;
+  config.inputScript = "0 mouse 5 5\n";
+  support::TestEngine t(config);
+  t.engine.app.exclusiveMode = 1;
+  t.engine.app.fullScreenChosen = 1;
+  ASSERT_TRUE(orvel::CreateGameWindow(t.engine));
+  ASSERT_TRUE(orvel::DispatchPendingMessages(t.engine, true));
+  EXPECT_FALSE(t.host.cursorShown());
+  EXPECT_EQ(t.engine.app.mouseX, 5);
 }
 
 }  // namespace
