@@ -57,6 +57,15 @@ inline Event* EventAt(EventTableState& t, int64_t index) {
   if (static_cast<uint64_t>(index) >= t.eventTable.size()) return nullptr;
   return &t.eventTable[static_cast<size_t>(index)];
 }
+// The same for the 32-bit indices of scripts, tested in bytes: a negative index wraps
+// to at least 2^31 records, and that times the record size cannot overflow, so no
+// division by the record size is needed.
+inline Event* EventAt(EventTableState& t, int32_t index) {
+  const size_t offset = size_t{static_cast<uint32_t>(index)} * sizeof(Event);
+  const size_t bytes = t.eventTable.size() * sizeof(Event);
+  if (offset >= bytes) return nullptr;
+  return t.eventTable.data() + static_cast<uint32_t>(index);
+}
 inline bool EventHasKind(EventTableState& t, int64_t index, int32_t kind) {
   const Event* e = EventAt(t, index);
   return e && e->get(fld::kind) == kind;

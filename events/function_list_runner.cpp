@@ -1,5 +1,7 @@
 #include "events/function_list_runner.h"
 
+#include <algorithm>
+
 #include "app/engine.h"
 
 namespace orvel {
@@ -18,6 +20,7 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
     ~RunDepth() { --depth; }
   } depth{t.listDepth};
   if (depth.depth++ == 0) t.listLinesLeft = kListLineBudget;
+  const size_t bytesNeeded = (std::max(self, list) + 1) * sizeof(Event);
   t.eventTable[self].set(fld::programCounter, 0);
   int32_t line = 0;
   while (t.listLinesLeft > 0) {
@@ -30,7 +33,9 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
     const int32_t a3 = plat::LoadLeI32(p + 12), a4 = plat::LoadLeI32(p + 16);
     if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
       functions[static_cast<size_t>(function)](engine, caller, a1, a2, a3, a4);
-    if (self >= t.eventTable.size() || list >= t.eventTable.size()) return;
+    // The table may have changed size during the call; compared in bytes, so no
+    // division by the record size.
+    if (t.eventTable.size() * sizeof(Event) < bytesNeeded) return;
     Event& e = t.eventTable[self];
     const int32_t stored = e.get(fld::programCounter);
     if (stored == line) [[likely]] {

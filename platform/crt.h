@@ -25,6 +25,13 @@ inline int32_t TruncToInt32(double value) {
   if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
+// The same for a float without widening it first: the nearest floats to the limits
+// above are -2^31 (inside) and 2^31 (outside), so the answers are those of the double
+// form.
+inline int32_t TruncToInt32(float value) {
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
 
 // Leading blanks skipped, an optional sign, digits up to the first other character;
 // no digits give 0; values beyond int32 saturate.
