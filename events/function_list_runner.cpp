@@ -23,16 +23,21 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
   const size_t bytesNeeded = (std::max(self, list) + 1) * sizeof(Event);
   t.eventTable[self].set(fld::programCounter, 0);
   int32_t line = 0;
-  while (t.listLinesLeft > 0) {
-    --t.listLinesLeft;
+  while (true) {
+    // Counted down in place (lists this line calls share the budget); the count
+    // that would go below zero is put back.
+    if (--t.listLinesLeft < 0) {
+      t.listLinesLeft = 0;
+      return;
+    }
     // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
     const uint8_t* p = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset +
                        size_t{kLineSize} * static_cast<uint32_t>(line);
     const int32_t function = plat::LoadLeI32(p);
-    const int32_t a1 = plat::LoadLeI32(p + 4), a2 = plat::LoadLeI32(p + 8);
-    const int32_t a3 = plat::LoadLeI32(p + 12), a4 = plat::LoadLeI32(p + 16);
     if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
-      functions[static_cast<size_t>(function)](engine, caller, a1, a2, a3, a4);
+      functions[static_cast<size_t>(function)](engine, caller, plat::LoadLeI32(p + 4),
+                                               plat::LoadLeI32(p + 8), plat::LoadLeI32(p + 12),
+                                               plat::LoadLeI32(p + 16));
     // The table may have changed size during the call; compared in bytes, so no
     // division by the record size.
     if (t.eventTable.size() * sizeof(Event) < bytesNeeded) return;
