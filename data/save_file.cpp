@@ -15,10 +15,6 @@ namespace {
 bool HasBanks(int32_t kind) {
   return kind == SpriteEvent || (kind >= ZoomLayerEvent && kind <= SortedLayerEvent);
 }
-bool IsParticleKind(int32_t kind) {
-  return kind == ParticleEmitterEvent || kind == ParticleDisplayEvent;
-}
-
 // The carried words of an event: f0..f11, b0..b63, i0..i63, l0..l31.
 template <typename F>
 void ForEachCarriedWord(F&& f) {

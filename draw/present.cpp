@@ -38,9 +38,7 @@ void Present(Engine& engine) {
   DrawState& d = engine.draw;
   if (!d.directDraw || !d.primarySurface || !d.backBuffer) return;
   if (engine.app.vsyncEnabled && !d.directDraw->waitVerticalBlank()) return;
-  if (d.directDraw->presentToPrimary(*d.backBuffer, d.presentSrcRect, d.presentDestRect) ==
-      plat::SurfaceResult::Lost)
-    RestoreAll(engine);
+  Repaint(engine);
 }
 
 void Repaint(Engine& engine) {

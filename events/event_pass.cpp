@@ -108,8 +108,7 @@ void RunEventPass(Engine& engine) {
     PrefetchMovementFields(t, i + 8);
     t.currentEvent = static_cast<int32_t>(i);
     Event& e = t.eventTable[static_cast<size_t>(i)];
-    const int32_t kind = e.get(fld::kind);
-    if (!IsLive(e) || kind == ParticleEmitterEvent || kind == ParticleDisplayEvent) continue;
+    if (!IsLive(e) || IsParticleKind(e.get(fld::kind))) continue;
     e.set(fld::cXlsadd, e.get(fld::cXnpos) - e.get(fld::cXpos));
     e.set(fld::cYlsadd, e.get(fld::cYnpos) - e.get(fld::cYpos));
     e.set(fld::cXpos, e.get(fld::cXnpos));

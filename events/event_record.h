@@ -37,6 +37,12 @@ enum EventKind : int32_t {
 };
 constexpr int32_t kEventKindCount = 17;
 
+// Emitters and displays: their bodies hold particle fields where other kinds hold
+// positions and banks.
+inline bool IsParticleKind(int32_t kind) {
+  return kind == ParticleEmitterEvent || kind == ParticleDisplayEvent;
+}
+
 // A field is its offset and its type; Event::get and Event::set take the matching type.
 struct I32Field {
   uint16_t offset;

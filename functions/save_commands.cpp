@@ -16,10 +16,6 @@ std::string SlotPath(Engine& engine, Event& caller, int32_t literal, int32_t var
   return plat::ResolveDataPath(SaveFileName(engine, nullptr, slot));
 }
 
-bool IsParticleKind(int32_t kind) {
-  return kind == ParticleEmitterEvent || kind == ParticleDisplayEvent;
-}
-
 // A save file's main part for the store functions: a scene above 0 needs all of it; a
 // file without a scene needs at least its number and globals, else it counts as missing.
 std::optional<SaveMain> ReadStore(const std::string& path) {

@@ -18,8 +18,7 @@ void AllocateParticleArrays(Engine& engine) {
   ps.arrays.clear();
   for (int32_t i = 0; i < t.eventCount; ++i) {
     const Event& e = t.eventTable[static_cast<size_t>(i)];
-    const int32_t kind = e.get(fld::kind);
-    if (kind != ParticleEmitterEvent && kind != ParticleDisplayEvent) continue;
+    if (!IsParticleKind(e.get(fld::kind))) continue;
     ParticleArray a;
     const int32_t count = e.get(fld::particleCount);
     const int32_t trail = e.get(fld::trailLength);

@@ -247,22 +247,16 @@ void HeadlessHost::present(const Surface& source, const Rect& sourceRect, const 
   logLine("present\t" + std::to_string(presentCount()) + "\t" + std::to_string(thirds_ / 3));
   if (config_.capturePath.empty()) return;
   const int w = static_cast<int>(sourceRect.width()), h = static_cast<int>(sourceRect.height());
-  const FormatMasks m = MasksOf(source.format());
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   size_t o = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      uint32_t p = source.pixelAt(sourceRect.left + x, sourceRect.top + y);
-      if (m.bits == 16) {
-        uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        rgb[o++] = static_cast<uint8_t>(r << 3 | r >> 2);
-        rgb[o++] = static_cast<uint8_t>(g << 2 | g >> 4);
-        rgb[o++] = static_cast<uint8_t>(b << 3 | b >> 2);
-      } else {
-        rgb[o++] = static_cast<uint8_t>(p >> 16);
-        rgb[o++] = static_cast<uint8_t>(p >> 8);
-        rgb[o++] = static_cast<uint8_t>(p);
-      }
+      // 0x00BBGGRR, each channel widened to 8 bits by repeating its bits.
+      const uint32_t c =
+          ColorFromPixel(source.format(), source.pixelAt(sourceRect.left + x, sourceRect.top + y));
+      rgb[o++] = static_cast<uint8_t>(c);
+      rgb[o++] = static_cast<uint8_t>(c >> 8);
+      rgb[o++] = static_cast<uint8_t>(c >> 16);
     }
   }
   char name[32];
