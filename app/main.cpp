@@ -1,8 +1,8 @@
 // The program: picks the host from the environment, runs the engine, reports the end.
 #include <cstdlib>
 
-#include "app/engine.h"
 #include "app/startup.h"
+#include "engine/engine.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<plat::Host> host = plat::CreateHostFromEnvironment();

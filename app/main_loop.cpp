@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
-#include "app/engine.h"
 #include "app/window_proc.h"
+#include "audio/music.h"
+#include "audio/pxtone.h"
 #include "d3d/d3d_device.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/draw_types.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
+#include "events/angle_tables.h"
 #include "events/event_kinds.h"
 #include "events/event_pass.h"
 #include "events/motion_types.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 #include "platform/crt.h"
 
 namespace orvel {

@@ -2,11 +2,20 @@
 
 #include <ctime>
 
-#include "app/engine.h"
 #include "app/main_loop.h"
+#include "app/network_session.h"
 #include "app/options.h"
 #include "app/window_proc.h"
+#include "audio/music.h"
+#include "audio/pxtone.h"
+#include "audio/sound.h"
+#include "d3d/d3d_device.h"
+#include "data/scene_file.h"
+#include "draw/fonts.h"
 #include "draw/screen.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
+#include "input/input_system.h"
 
 namespace orvel {
 
@@ -38,6 +47,18 @@ bool CreateGameWindow(Engine& engine) {
   return true;
 }
 
+void StartDeviceLayers(Engine& engine) {
+  el4D::Init(engine);
+  elSound::Init(engine);
+  elSound::ResetSlots(engine);
+  elMusic::Init(engine);
+  ResetCdTracks(engine);
+  elSystem::Init(engine);
+  elDraw::InitFonts(engine);
+  ResetWinmmJoysticks(engine);
+  EnumNetworkProviders(engine);
+}
+
 void StartScreen(Engine& engine) {
   DrawState& d = engine.draw;
   AppState& a = engine.app;
@@ -46,7 +67,10 @@ void StartScreen(Engine& engine) {
     d.alternateDepth1 = 24;
     d.alternateDepth2 = 0;
   }
-  if (!elDraw::Screen(engine, engine.sceneFile.configWidth, engine.sceneFile.configHeight, 1)) {
+  if (elDraw::Screen(engine, engine.sceneFile.configWidth, engine.sceneFile.configHeight, 1)) {
+    // The other device layers; their results do not change the screen's.
+    StartDeviceLayers(engine);
+  } else {
     ShowMessage(engine, true,
                 Sjis("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。"));
     a.screenInitFailed = 1;

@@ -12,8 +12,12 @@ int WinMain(Engine& engine);
 // window).
 bool StartUp(Engine& engine);
 
-// Calls the screen set-up and turns its failure into the fatal message.
+// Calls the screen set-up and turns its failure into the fatal message; after a
+// screen that works, starts the other device layers.
 void StartScreen(Engine& engine);
+// The 3-D layer, sound, music, CD audio, input, fonts, joysticks and the network
+// providers, in that order.
+void StartDeviceLayers(Engine& engine);
 
 // Creates the game window for the settled display mode; false when it cannot be made.
 bool CreateGameWindow(Engine& engine);

@@ -1,7 +1,7 @@
 #include "audio/media_players.h"
 
-#include "app/engine.h"
-#include "data/scene_state.h"
+#include "engine/engine.h"
+#include "engine/scene_state.h"
 
 namespace orvel {
 

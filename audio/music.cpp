@@ -1,6 +1,6 @@
 #include "audio/music.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
 namespace elMusic {

@@ -2,16 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/music_state.h"
+
 namespace orvel {
 
 struct Engine;
-
-struct MusicState {
-  int32_t directMusicReady = 0;
-  int32_t midiOpen = 0;
-  int32_t midiLoop = 0;
-  int32_t cdOpen = 0;
-};
 
 namespace elMusic {
 // 1 when the MIDI music device is ready; 0 lets MIDI fall back to the sequencer.

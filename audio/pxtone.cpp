@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 
 namespace orvel {
 

@@ -1,7 +1,7 @@
 #include "audio/sound.h"
 
-#include "app/engine.h"
 #include "audio/music.h"
+#include "engine/engine.h"
 
 namespace orvel::elSound {
 

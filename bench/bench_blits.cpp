@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/engine.h"
 #include "draw/blits.h"
 #include "draw/primitives.h"
 #include "draw/screen.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
 #include "platform/headless_host.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
 #include "app/startup.h"
 #include "draw/effect_blitters.h"
 #include "draw/screen.h"
+#include "engine/engine.h"
 #include "tests/support/test_engine.h"
 
 namespace {

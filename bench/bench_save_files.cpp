@@ -3,9 +3,10 @@
 
 #include <filesystem>
 
-#include "app/engine.h"
 #include "data/save_file.h"
 #include "data/zero_runs.h"
+#include "engine/engine.h"
+#include "events/event_table.h"
 #include "particles/particle_arrays.h"
 #include "platform/headless_host.h"
 #include "tests/fixture/game_builder.h"

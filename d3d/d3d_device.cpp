@@ -1,6 +1,6 @@
 #include "d3d/d3d_device.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel::el4D {
 

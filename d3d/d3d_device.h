@@ -3,16 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/d3d_state.h"
+
 namespace orvel {
 
 struct Engine;
-
-struct D3DState {
-  bool d3dDevice = false;  // a 3-D device renders into the back buffer
-  int32_t use3D = 0;
-  int32_t currentTexture = 65535;
-  int32_t fadeFlat = -1;
-};
 
 namespace el4D {
 // 1 when the 3-D device is ready; 0 leaves 3-D drawing off (use3D 0).

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/engine.h"
 #include "data/zero_runs.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
+#include "events/event_table.h"
 #include "platform/file_names.h"
 
 namespace orvel {

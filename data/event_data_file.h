@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/event_record.h"
+#include "engine/event_record.h"
 #include "platform/bytes.h"
 #include "platform/geometry.h"
 

@@ -1,6 +1,7 @@
 #include "data/map_file.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 #include "platform/file_names.h"
 
 namespace orvel {

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
+#include "data/map_file.h"
+#include "engine/engine.h"
 #include "particles/particle_arrays.h"
 #include "platform/file_names.h"
 

@@ -32,19 +32,6 @@ struct SaveMain {
 std::optional<SaveMain> ParseSaveMain(const plat::Bytes& bytes);
 void AppendSaveMain(plat::Bytes& out, const SaveMain& main);
 
-// One event's words of the f, b, i and l banks, carried into the next scene.
-struct CarryRecord {
-  bool valid = false;
-  std::array<uint32_t, 172> words{};
-};
-
-struct CarryOverState {
-  bool exists = false;  // carryVariables: taken at step 0 of a scene load
-  std::vector<CarryRecord> carryVariables;
-  std::vector<std::array<uint8_t, 1024>> carryTables;
-  std::vector<int32_t> carryTableIndices;
-};
-
 // The file of a save slot: the caller's name, else the scene's type-800 record of the
 // slot, else "save" + slot + ".dat".
 std::string SaveFileName(const Engine& engine, const char* name, int32_t slot);

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <numbers>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 #include "platform/crt.h"
 #include "platform/file_names.h"
 

@@ -2,14 +2,18 @@
 
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/media_players.h"
+#include "audio/sound.h"
+#include "d3d/d3d_device.h"
 #include "data/event_data_file.h"
+#include "data/map_file.h"
 #include "data/save_file.h"
 #include "data/text_file.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
+#include "engine/engine.h"
+#include "input/input_system.h"
 #include "particles/particle_arrays.h"
 
 namespace orvel {

@@ -6,9 +6,6 @@ namespace orvel {
 
 struct Engine;
 
-// Image usage bits of the loader.
-enum ImageUsage : int32_t { UsageSurface = 1, UsageSecondCopy = 2, UsageTexture = 4 };
-
 // One step of the pending scene load: 0 more to do, 1 complete, -1 failed.
 int LoadSceneResources(Engine& engine);
 // Releases everything the current scene holds.

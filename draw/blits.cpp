@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/engine.h"
 #include "draw/present.h"
+#include "engine/engine.h"
 
 namespace orvel::elDraw {
 namespace {

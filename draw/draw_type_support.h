@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "app/engine.h"
 #include "draw/effect_blitters.h"
 #include "draw/primitives.h"
+#include "engine/engine.h"
 
 namespace orvel::drawtypes {
 

@@ -1,7 +1,7 @@
 // The draw-type table of each colour depth. The 3-D slots (35, 36, 41 to 48) draw
 // nothing without a 3-D device, and 40 never draws.
-#include "app/engine.h"
 #include "draw/draw_types.h"
+#include "engine/engine.h"
 
 namespace orvel {
 namespace {
@@ -47,20 +47,20 @@ constexpr Table DrawTypes() {
       DrawDigitsAdd<Depth32>,            // 32 DigitsAdd
       DrawScaledAlphaBlend<Depth32>,     // 33 ScaledAlphaBlend
       DrawScaledAddAlphaBlend<Depth32>,  // 34 ScaledAddAlphaBlend
-      DoNothing,                         // 35 FlatAlpha (3-D)
-      DoNothing,                         // 36 FlatAdd (3-D)
+      DrawNothing,                       // 35 FlatAlpha (3-D)
+      DrawNothing,                       // 36 FlatAdd (3-D)
       DrawDebugView<Depth32>,            // 37 DebugView
       DrawBitmapText,                    // 38 BitmapText
       DrawPlainKeyed,                    // 39 PlainKeyedAlt
-      DoNothing,                         // 40 NoDraw
-      DoNothing,                         // 41 FlatMultiply (3-D)
-      DoNothing,                         // 42 FlatDigitsAlpha (3-D)
-      DoNothing,                         // 43 FlatDigitsAdd (3-D)
-      DoNothing,                         // 44 FlatQuadAlpha (3-D)
-      DoNothing,                         // 45 FlatQuadAdd (3-D)
-      DoNothing,                         // 46 FlatTextAlpha (3-D)
-      DoNothing,                         // 47 FlatTextAdd (3-D)
-      DoNothing,                         // 48 FlatFlash (3-D)
+      DrawNothing,                       // 40 NoDraw
+      DrawNothing,                       // 41 FlatMultiply (3-D)
+      DrawNothing,                       // 42 FlatDigitsAlpha (3-D)
+      DrawNothing,                       // 43 FlatDigitsAdd (3-D)
+      DrawNothing,                       // 44 FlatQuadAlpha (3-D)
+      DrawNothing,                       // 45 FlatQuadAdd (3-D)
+      DrawNothing,                       // 46 FlatTextAlpha (3-D)
+      DrawNothing,                       // 47 FlatTextAdd (3-D)
+      DrawNothing,                       // 48 FlatFlash (3-D)
   };
 }
 

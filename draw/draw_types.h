@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "events/event_table.h"
+#include "engine/event_table_state.h"
 
 namespace orvel {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "app/engine.h"
 #include "draw/effect_pixel_ops.h"
+#include "engine/engine.h"
 #include "platform/crt.h"
 
 namespace orvel {

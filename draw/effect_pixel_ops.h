@@ -19,7 +19,7 @@
 #include <immintrin.h>
 #endif
 
-#include "draw/draw_state.h"
+#include "engine/draw_state.h"
 #include "platform/crt.h"
 
 namespace orvel::effect {

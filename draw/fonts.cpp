@@ -1,6 +1,6 @@
 #include "draw/fonts.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel::elDraw {
 

@@ -3,8 +3,9 @@
 // current directory.
 #include <optional>
 
-#include "app/engine.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 #include "platform/bytes.h"
 #include "platform/resources.h"
 

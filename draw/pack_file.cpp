@@ -2,9 +2,10 @@
 // surface objects in the 16-bit screen format.
 #include <optional>
 
-#include "app/engine.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 #include "platform/bytes.h"
 #include "platform/file_names.h"
 

@@ -1,7 +1,7 @@
 #include "draw/present.h"
 
-#include "app/engine.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
 
 namespace orvel::elDraw {
 namespace {

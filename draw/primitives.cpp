@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
 namespace {

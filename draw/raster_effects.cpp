@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/engine.h"
 #include "draw/blits.h"
 #include "draw/render_target.h"
+#include "engine/engine.h"
 
 namespace orvel::elDraw {
 namespace {

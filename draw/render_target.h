@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
 

@@ -4,12 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/engine.h"
-#include "audio/music.h"
-#include "audio/sound.h"
-#include "d3d/d3d_device.h"
-#include "draw/fonts.h"
-#include "input/input_system.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 
 namespace orvel {
 namespace {
@@ -170,17 +166,6 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   // 15. Presentation rectangles.
   d.presentSrcRect = {0, 0, width, height};
   d.presentDestRect = {a.windowX, a.windowY, a.windowX + a.clientWidth, a.windowY + a.clientHeight};
-
-  // 16. The other device layers; their results do not change ours.
-  el4D::Init(engine);
-  elSound::Init(engine);
-  elSound::ResetSlots(engine);
-  elMusic::Init(engine);
-  ResetCdTracks(engine);
-  elSystem::Init(engine);
-  InitFonts(engine);
-  ResetWinmmJoysticks(engine);
-  EnumNetworkProviders(engine);
   return 1;
 }
 

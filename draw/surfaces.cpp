@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
 
 namespace orvel {
 namespace {

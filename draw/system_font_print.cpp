@@ -1,8 +1,8 @@
 #include "draw/system_font_print.h"
 
-#include "app/engine.h"
 #include "draw/blits.h"
 #include "draw/label_format.h"
+#include "engine/engine.h"
 
 namespace orvel::elDraw {
 namespace {

@@ -4,34 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <numbers>
 #include <span>
+
+#include "engine/angle_state.h"
 
 namespace orvel {
 
 struct Engine;
-
-constexpr int kSine256Size = 320;
-constexpr int kSine4096Size = 5120;
-constexpr int kDirectionStepCounts = 5;  // 128, 64, 32, 16, 8
-constexpr int kGridRadius = 128;
-constexpr int kGridSide = 2 * kGridRadius - 1;  // offsets -127 .. 127
-
-// The step angles of the direction functions, in radians.
-inline constexpr double kFullTurn = 2 * std::numbers::pi;
-inline constexpr double kStepAngle128 = kFullTurn / 128;
-inline constexpr double kStepAngle64 = kFullTurn / 64;
-inline constexpr double kStepAngle32 = kFullTurn / 32;
-inline constexpr double kStepAngle16 = kFullTurn / 16;
-inline constexpr double kStepAngle4096 = kFullTurn / 4096;
-inline constexpr double kStepAngle256 = kFullTurn / 256;
-
-struct AngleTables {
-  std::array<double, kSine256Size> sineTable256{};
-  std::array<double, kSine4096Size> sineTable4096{};
-  // Grid g (0 for 128 steps .. 4 for 8 steps): row dy + 127, column dx + 127.
-  std::array<std::array<uint8_t, kGridSide * kGridSide>, kDirectionStepCounts> directionGrids{};
-};
 
 // Unit vectors times 10000, y pointing down, truncated: x[k] = sin, y[k] = -cos.
 struct DirectionTable {
@@ -55,9 +34,5 @@ int32_t AngleFromVector(const Engine& engine, double dx, double dy);
 int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t previous);
 double SinOfAngle(const Engine& engine, int32_t a);
 double NegCosOfAngle(const Engine& engine, int32_t a);
-void AimAtEvent(Engine& engine, int32_t event, int32_t target, int32_t targetVariable,
-                int32_t resultVariable);
-void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable, int32_t speed,
-                 int32_t speedVariable);
 
 }  // namespace orvel

@@ -1,6 +1,6 @@
 #include "events/animation_steppers.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "events/event_record.h"
+#include "engine/event_record.h"
 
 namespace orvel {
 

@@ -1,12 +1,13 @@
 #include "events/event_kinds.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "events/event_table.h"
 
 namespace orvel {
 
 void InstallKindTable(Engine& engine) {
   auto& k = engine.events.eventKindTable;
-  k.fill(DoNothing);
+  k.fill(PassiveKind);
   k[SpriteEvent] = UpdateSpriteEvent;
   // The layer kinds (11-14) and the particle kinds (15, 16) get their frame functions
   // from the layer and particle modules; until they are built these kinds stay passive.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "events/event_table.h"
 
 namespace orvel {
 namespace {

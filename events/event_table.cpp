@@ -1,10 +1,8 @@
 #include "events/event_table.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
-
-void DoNothing(Engine&, int32_t) {}
 
 void AllocateEventTable(EventTableState& t, int32_t count) {
   t.eventTable.assign(static_cast<size_t>(count < 0 ? 0 : count) + 1, Event{});

@@ -1,11 +1,11 @@
 #include "events/motion_types.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 #include "events/animation_steppers.h"
+#include "events/event_activation.h"
 #include "events/function_list_runner.h"
 #include "events/path_follower.h"
-#include "functions/event_activation.h"
-#include "vars/variables.h"
+#include "input/cursor.h"
 
 namespace orvel {
 namespace {
@@ -20,7 +20,7 @@ void CountFrame(Event& e) {
 
 // The first-frame rule: an event not yet initialised is reset before anything else.
 void ResetOnFirstFrame(Engine& engine, int32_t i, Event& e) {
-  if (e.get(fld::cScrCnt) == 0) EventReset(engine, i, 0, 0, 0, 0);
+  if (e.get(fld::cScrCnt) == 0) ResetEvent(engine, i);
 }
 
 void StepPathIfAny(Engine& engine, int32_t i, const Event& e) {
@@ -52,7 +52,7 @@ void RunAnimated(Engine& engine, int32_t i, bool once) {
   Event* e = EventAt(engine.events, i);
   if (!e || e->get(fld::animTableEvent) == 0) return;
   if (e->get(fld::cScrCnt) == 0) {
-    EventReset(engine, i, 0, 0, 0, 0);
+    ResetEvent(engine, i);
     e->set(fld::cAnmCnt, e->get(fld::cAnimSp));
   }
   if (!IsActive(*e)) return;
@@ -66,7 +66,7 @@ void RunAnimated(Engine& engine, int32_t i, bool once) {
 
 void InstallMotionTable(Engine& engine) {
   auto& m = engine.events.motionTable;
-  m.fill(DoNothing);  // 4, 5, 7, 9, 11: the paused forms
+  m.fill(NoMotion);  // 4, 5, 7, 9, 11: the paused forms
   m[PathMotionType] = PathMotion;
   m[ScriptedMotionType] = ScriptedMotion;
   m[MouseMotionType] = MouseMotion;
@@ -97,7 +97,7 @@ void MouseMotion(Engine& engine, int32_t i) {
   if (!e) return;
   AppState& a = engine.app;
   if (e->get(fld::cScrCnt) == 0) {
-    EventReset(engine, i, 0, 0, 0, 0);
+    ResetEvent(engine, i);
     MoveCursorTo(engine, e->get(fld::cInitX), e->get(fld::cInitY));
   }
   e->set(fld::cXnpos, static_cast<float>(a.mouseX));

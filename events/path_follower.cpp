@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/engine.h"
-#include "functions/event_activation.h"
+#include "engine/engine.h"
+#include "events/event_activation.h"
 
 namespace orvel {
 namespace {
@@ -84,13 +84,13 @@ bool RunPointCommand(Engine& engine, int32_t i, Event& f, const Event& path, int
       f.set(fld::cPtNSpd, 0.0f);
       break;
     case PathSuspendEvent:
-      EventSuspend(engine, i, arg, 1, 0, 0);
+      SuspendEvent(engine, arg == 0 ? i : arg, true);
       break;
     case PathStopEvent:
-      EventStop(engine, i, arg, 1, 0, 0);
+      StopEvent(engine, arg == 0 ? i : arg, true);
       break;
     case PathStartEvent:
-      EventStart(engine, i, arg, 1, 0, 0);
+      StartEvent(engine, arg == 0 ? i : arg, i, true);
       break;
     default:  // 1 and 13 up; 12 fires an emitter, and no event is one yet
       break;

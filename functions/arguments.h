@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "events/event_table.h"
+#include "engine/event_table_state.h"
 #include "platform/crt.h"
 #include "vars/variables.h"
 

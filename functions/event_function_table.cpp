@@ -1,15 +1,13 @@
 #include "functions/event_function_table.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "functions/activation_commands.h"
 #include "functions/data_table_commands.h"
-#include "functions/event_activation.h"
 #include "functions/flow_commands.h"
 #include "functions/save_commands.h"
 #include "functions/variable_commands.h"
 
 namespace orvel {
-
-void DoNothing(Engine&, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 void InstallEventFunctions(Engine& engine) {
   auto& t = engine.functions.eventFunctionTable;

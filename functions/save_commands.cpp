@@ -1,7 +1,7 @@
 #include "functions/save_commands.h"
 
-#include "app/engine.h"
 #include "data/save_file.h"
+#include "engine/engine.h"
 #include "functions/arguments.h"
 #include "particles/particle_arrays.h"
 #include "platform/file_names.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/system_services.h"
+#include "input/cursor.h"
 #include "platform/keys.h"
 
 namespace orvel {

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "app/engine.h"
+#include "engine/engine.h"
 
 namespace orvel {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "events/angle_tables.h"
 #include "events/animation_steppers.h"
+#include "functions/angle_moves.h"
 #include "support/script_engine.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/engine.h"
 #include "data/event_data_file.h"
 #include "data/map_file.h"
 #include "data/save_file.h"
@@ -14,6 +13,9 @@
 #include "data/text_file.h"
 #include "data/zero_runs.h"
 #include "draw/surfaces.h"
+#include "engine/engine.h"
+#include "events/event_table.h"
+#include "particles/particle_arrays.h"
 #include "platform/bitmap.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"

@@ -1,10 +1,10 @@
 // The packing of event data files, map files and text files.
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "data/map_file.h"
 #include "data/text_file.h"
 #include "data/zero_runs.h"
+#include "engine/engine.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/support/test_engine.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/surfaces.h"
+#include "events/event_table.h"
 #include "tests/support/draw_engine.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <limits>
 #include <vector>
 
-#include "app/engine.h"
 #include "app/startup.h"
 #include "draw/screen.h"
+#include "engine/engine.h"
 #include "tests/support/test_engine.h"
 
 namespace {

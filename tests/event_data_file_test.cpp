@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "data/zero_runs.h"
+#include "engine/engine.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
 #include "tests/support/test_engine.h"

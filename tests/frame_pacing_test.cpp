@@ -1,8 +1,8 @@
 // Frame intervals and the three ways a paced frame waits, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "app/main_loop.h"
+#include "engine/engine.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and hold-counter states.
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
+#include "engine/engine.h"
 #include "input/input_system.h"
 #include "tests/support/test_engine.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/system_services.h"
+#include "engine/system_services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "functions/event_activation.h"
+#include "functions/activation_commands.h"
 #include "support/script_engine.h"
 
 namespace {

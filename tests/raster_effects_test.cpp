@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "draw/surfaces.h"
-#include "events/event_record.h"
+#include "engine/event_record.h"
 #include "tests/support/draw_engine.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The relaunch command line and the splitting of command lines.
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "app/options.h"
+#include "engine/engine.h"
 #include "platform/process.h"
 #include "tests/support/test_engine.h"
 

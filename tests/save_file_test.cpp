@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "events/event_table.h"
 #include "particles/particle_arrays.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
+#include "engine/engine.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/support/test_engine.h"
 

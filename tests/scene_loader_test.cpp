@@ -6,6 +6,7 @@
 
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "data/scene_file.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
 #include "tests/support/in_folder.h"

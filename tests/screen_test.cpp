@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine.h"
 #include "app/startup.h"
+#include "engine/engine.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/event_record.h"
+#include "engine/event_record.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
 #include "tests/fixture/game_builder.h"

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "events/event_record.h"
+#include "engine/event_record.h"
+#include "engine/variable_state.h"
 #include "platform/crt.h"
-#include "vars/variable_state.h"
 
 namespace orvel {
 

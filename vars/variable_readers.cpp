@@ -210,10 +210,6 @@ void InstallInputCounters(Readers& r, std::index_sequence<K...>) {
 
 }  // namespace
 
-float ReadZeroVariable(Engine&, Event&) {
-  return 0;
-}
-
 void InstallVariableReaders(VariableState& vars) {
   Readers& r = vars.variableReaders;
   r.fill(ReadZeroVariable);

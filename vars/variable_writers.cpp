@@ -1,8 +1,9 @@
 #include <utility>
 
-#include "app/system_services.h"
+#include "engine/system_services.h"
 #include "events/animation_steppers.h"
 #include "events/path_follower.h"
+#include "input/cursor.h"
 #include "vars/variable_access.h"
 #include "vars/variables.h"
 
@@ -128,26 +129,9 @@ void InstallGlobals(VariableState& vars, std::index_sequence<K...>) {
 
 }  // namespace
 
-void DoNothing(Engine&, Event&, float) {}
-
-void MoveCursorTo(Engine& engine, int32_t x, int32_t y) {
-  AppState& a = engine.app;
-  engine.host.setCursorPos({a.windowX + x, a.windowY + y});
-  if (engine.input.inputDeviceMask & 2) {
-    engine.input.cursorEventRequest = 1;
-    engine.input.cursorX = x;
-    engine.input.cursorY = y;
-  }
-}
-
-VariableState::VariableState() {
-  variableReaders.fill(ReadZeroVariable);
-  variableWriters.fill(DoNothing);
-}
-
 void InstallVariableWriters(VariableState& vars) {
   Writers& w = vars.variableWriters;
-  w.fill(DoNothing);
+  w.fill(IgnoreWrite);
   vars.writeSlots.fill({});
   // Fields of the event (9 cEvtID, 38 and 39 the last movement, 51 and 52 the drawn
   // centre are read-only).

@@ -3,21 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/engine.h"
+#include "engine/engine.h"
+#include "engine/variable_state.h"
 #include "vars/variable_access.h"
-#include "vars/variable_state.h"
 
 namespace orvel {
 
-float ReadZeroVariable(Engine& engine, Event& record);
-void DoNothing(Engine& engine, Event& record, float value);
-
 void InstallVariableReaders(VariableState& vars);
 void InstallVariableWriters(VariableState& vars);
-
-// Puts the system cursor at client position (x, y) and, with the mouse device in use,
-// asks the next input poll to report it.
-void MoveCursorTo(Engine& engine, int32_t x, int32_t y);
 
 // The 7-character name of a variable ("---" for numbers without one, empty for 0 and
 // numbers outside the table).

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
 #include "draw/screen.h"
+#include "engine/engine.h"
 #include "platform/cp932.h"
 #include "platform/headless_host.h"
 

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/engine.h"
+#include "data/scene_file.h"
+#include "engine/engine.h"
 #include "events/angle_tables.h"
 #include "events/event_kinds.h"
+#include "events/event_table.h"
 #include "events/function_list_runner.h"
 #include "events/motion_types.h"
 #include "functions/event_function_table.h"

@@ -1,4 +1,4 @@
-// Event activation: suspending, stopping, starting and resetting events.
+// Event activation commands: suspending, stopping, starting and resetting events.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +11,7 @@ struct Engine;
 void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-// 17: the event's authored initial state becomes its live state.
+// 17: the caller's authored initial state becomes its live state.
 void EventReset(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
 }  // namespace orvel

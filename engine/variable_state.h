@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "events/event_record.h"
+#include "engine/event_record.h"
 
 namespace orvel {
 
@@ -18,6 +18,12 @@ constexpr int32_t kFirstGlobalVariable = 500;
 // float into it. A few variables use the running event or engine state instead.
 using VariableReader = float (*)(Engine& engine, Event& record);
 using VariableWriter = void (*)(Engine& engine, Event& record, float value);
+
+// A number without a variable reads 0 and ignores what is written.
+inline float ReadZeroVariable(Engine&, Event&) {
+  return 0;
+}
+inline void IgnoreWrite(Engine&, Event&, float) {}
 
 // Where a plain stored variable lives: a field of the record at a byte offset, or a
 // global by index. ReadVariable and WriteVariable load and store these inline, with the
@@ -37,7 +43,10 @@ struct VariableState {
   std::array<VariableSlot, kVariableCount> writeSlots{};
   std::array<int32_t, kGlobalVariableCount> globalVariables{};  // g0..g99
 
-  VariableState();
+  VariableState() {
+    variableReaders.fill(ReadZeroVariable);
+    variableWriters.fill(IgnoreWrite);
+  }
 };
 
 }  // namespace orvel

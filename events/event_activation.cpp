@@ -1,7 +1,7 @@
-#include "functions/event_activation.h"
+#include "events/event_activation.h"
 
+#include "engine/engine.h"
 #include "events/animation_steppers.h"
-#include "functions/arguments.h"
 
 namespace orvel {
 namespace {
@@ -10,49 +10,37 @@ bool IsSpriteOrLayer(int32_t kind) {
   return kind == SpriteEvent || (kind >= ZoomLayerEvent && kind <= SortedLayerEvent);
 }
 
-// The target of 9, 10 and 11: variable a3 when nonzero, else a1; 0 the caller.
-int32_t TargetOf(Engine& engine, Event& caller, int32_t callerIndex, int32_t a1, int32_t a3) {
-  return EventOrCaller(IntOrLiteral(engine, caller, a3, a1), callerIndex);
-}
-
 }  // namespace
 
-void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  Event* self = EventAt(engine.events, caller);
-  if (!self) return;
-  Event* e = EventAt(engine.events, TargetOf(engine, *self, caller, a1, a3));
+void SuspendEvent(Engine& engine, int32_t index, bool restart) {
+  Event* e = EventAt(engine.events, index);
   if (!e || e->get(fld::state) == EventSuspended) return;
   e->set(fld::state, EventSuspended);
   if (IsSpriteOrLayer(e->get(fld::kind))) {
     e->set(fld::cNowFlg, 2);
-    if (a2 != 0) e->set(fld::cScrCnt, 0);
+    if (restart) e->set(fld::cScrCnt, 0);
   }
 }
 
-void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  Event* self = EventAt(engine.events, caller);
-  if (!self) return;
-  Event* e = EventAt(engine.events, TargetOf(engine, *self, caller, a1, a3));
+void StopEvent(Engine& engine, int32_t index, bool restart) {
+  Event* e = EventAt(engine.events, index);
   if (!e || e->get(fld::state) == EventStopped) return;
   e->set(fld::state, EventStopped);
-  if (IsSpriteOrLayer(e->get(fld::kind)) && a2 != 0) e->set(fld::cScrCnt, 0);
+  if (IsSpriteOrLayer(e->get(fld::kind)) && restart) e->set(fld::cScrCnt, 0);
 }
 
-void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  Event* self = EventAt(engine.events, caller);
-  if (!self) return;
-  const int32_t target = TargetOf(engine, *self, caller, a1, a3);
-  Event* e = EventAt(engine.events, target);
+void StartEvent(Engine& engine, int32_t index, int32_t starter, bool reset) {
+  Event* e = EventAt(engine.events, index);
   if (!e || e->get(fld::state) == EventActive) return;
   e->set(fld::state, EventActive);
   if (IsSpriteOrLayer(e->get(fld::kind))) {
-    if (target != caller) e->set(fld::cActEvt, caller);
-    if (a2 != 0) EventReset(engine, target, 0, 0, 0, 0);
+    if (index != starter) e->set(fld::cActEvt, starter);
+    if (reset) ResetEvent(engine, index);
   }
 }
 
-void EventReset(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
-  Event* e = EventAt(engine.events, caller);
+void ResetEvent(Engine& engine, int32_t index) {
+  Event* e = EventAt(engine.events, index);
   if (!e) return;
   const float x = static_cast<float>(e->get(fld::cInitX));
   const float y = static_cast<float>(e->get(fld::cInitY));

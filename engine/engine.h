@@ -1,25 +1,28 @@
 // The one engine object: every subsystem's state, owned in one place, so a test can
-// build a fresh engine in a line.
+// build a fresh engine in a line. This header names state only; the behaviour of each
+// subsystem lives in its module, whose headers the calling file includes itself.
 #pragma once
-#include "app/app_state.h"
-#include "app/system_services.h"
-#include "audio/music.h"
-#include "audio/pxtone.h"
-#include "audio/sound.h"
-#include "d3d/d3d_device.h"
-#include "data/save_file.h"
-#include "data/scene_file.h"
-#include "data/scene_state.h"
-#include "draw/draw_state.h"
-#include "events/angle_tables.h"
-#include "events/event_table.h"
-#include "functions/event_function_table.h"
-#include "input/input_system.h"
-#include "particles/particle_arrays.h"
+#include <utility>
+
+#include "engine/angle_state.h"
+#include "engine/app_state.h"
+#include "engine/carry_over_state.h"
+#include "engine/d3d_state.h"
+#include "engine/draw_state.h"
+#include "engine/event_table_state.h"
+#include "engine/function_table_state.h"
+#include "engine/input_state.h"
+#include "engine/music_state.h"
+#include "engine/particle_state.h"
+#include "engine/pxtone_state.h"
+#include "engine/scene_file_state.h"
+#include "engine/scene_state.h"
+#include "engine/sound_state.h"
+#include "engine/system_state.h"
+#include "engine/variable_state.h"
 #include "platform/crt.h"
 #include "platform/host.h"
 #include "platform/process.h"
-#include "vars/variable_state.h"
 
 namespace orvel {
 

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "data/map_file.h"
+#include "engine/map_record.h"
 #include "platform/geometry.h"
 
 namespace orvel {
+
+// What form a scene image is needed in: bits of sceneImageUsage.
+enum ImageUsage : int32_t { UsageSurface = 1, UsageSecondCopy = 2, UsageTexture = 4 };
 
 // An image of the scene that may also be a 3-D texture.
 struct ImageTexture {

@@ -1,6 +1,6 @@
-#include "app/system_services.h"
+#include "engine/system_services.h"
 
-#include "app/engine.h"
+#include "engine/engine.h"
 #include "platform/cp932.h"
 #include "platform/file_names.h"
 
@@ -40,31 +40,5 @@ std::string BasePath(Engine& engine, std::string_view cp932Name) {
 int GetDesktopBitDepth(Engine& engine) {
   return engine.host.desktopMode().depth;
 }
-
-void ConfineCursor(Engine& engine, int left, int top, int right, int bottom) {
-  plat::Rect r{left, top, right, bottom};
-  engine.host.confineCursor(&r);
-  engine.system.cursorClipRect = r;
-  engine.system.cursorConfined = 1;
-}
-
-void ConfineCursorToScreen(Engine& engine) {
-  const AppState& a = engine.app;
-  const DrawState& d = engine.draw;
-  if (a.exclusiveMode)
-    ConfineCursor(engine, 0, 0, d.screenWidth, d.screenHeight);
-  else
-    ConfineCursor(engine, a.windowX, a.windowY, a.windowX + d.screenWidth,
-                  a.windowY + d.screenHeight);
-}
-
-void ReleaseCursor(Engine& engine) {
-  engine.host.confineCursor(nullptr);
-  engine.system.cursorConfined = 0;
-}
-
-// Nothing reads the list of network providers and no session is ever opened.
-void EnumNetworkProviders(Engine&) {}
-void CloseNetworkSession(Engine&) {}
 
 }  // namespace orvel

@@ -1,0 +1,39 @@
+// The particle arrays of a scene's emitters and displays: one ring of particles per
+// event of kind 15 or 16, each particle with its trail, kept beside the event table.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace orvel {
+
+constexpr size_t kParticleSize = 40;
+
+struct Particle {
+  int32_t age = 0;
+  float x = 0, y = 0, width = 0, height = 0, vx = 0, vy = 0, direction = 0, speed = 0;
+};
+
+struct TrailPoint {
+  float x = 0, y = 0;
+};
+
+// One event's particles; count and trail length are those of the record when the
+// array was made, and every reader and writer goes by them.
+struct ParticleArray {
+  int32_t count = 0;
+  int32_t trailLength = 0;
+  std::vector<Particle> particles;
+  std::vector<TrailPoint> trails;  // count x (trailLength + 1), particle by particle
+
+  TrailPoint* trail(int32_t particle) {
+    return trails.data() + static_cast<size_t>(particle) * static_cast<size_t>(trailLength + 1);
+  }
+};
+
+struct ParticleState {
+  std::map<int32_t, ParticleArray> arrays;  // by event index
+};
+
+}  // namespace orvel

@@ -1,0 +1,39 @@
+#include "functions/activation_commands.h"
+
+#include "events/event_activation.h"
+#include "functions/arguments.h"
+
+namespace orvel {
+namespace {
+
+// The target of 9, 10 and 11: variable a3 when nonzero, else a1; 0 the caller. Nothing
+// happens without a calling record.
+bool TargetOf(Engine& engine, int32_t caller, int32_t a1, int32_t a3, int32_t* target) {
+  Event* self = EventAt(engine.events, caller);
+  if (!self) return false;
+  *target = EventOrCaller(IntOrLiteral(engine, *self, a3, a1), caller);
+  return true;
+}
+
+}  // namespace
+
+void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  int32_t target;
+  if (TargetOf(engine, caller, a1, a3, &target)) SuspendEvent(engine, target, a2 != 0);
+}
+
+void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  int32_t target;
+  if (TargetOf(engine, caller, a1, a3, &target)) StopEvent(engine, target, a2 != 0);
+}
+
+void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  int32_t target;
+  if (TargetOf(engine, caller, a1, a3, &target)) StartEvent(engine, target, caller, a2 != 0);
+}
+
+void EventReset(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
+  ResetEvent(engine, caller);
+}
+
+}  // namespace orvel
