@@ -237,6 +237,20 @@ constexpr I32Field animationEntry(int k) {
 }
 }  // namespace fld
 
+// The centre of an event: its centre offset added to a position of it (cXnpos and
+// cYnpos by default; cXpos and cYpos for where it was, dXdwpos and dYdwpos for where it
+// was drawn), computed in double.
+struct EventCentre {
+  double x, y;
+};
+inline EventCentre CentreAt(const Event& e, F32Field x, F32Field y) {
+  return {e.get(fld::centreOffsetX) + static_cast<double>(e.get(x)),
+          e.get(fld::centreOffsetY) + static_cast<double>(e.get(y))};
+}
+inline EventCentre CentreOf(const Event& e) {
+  return CentreAt(e, fld::cXnpos, fld::cYnpos);
+}
+
 static_assert(fld::pathY(fld::kPathPointCount - 1).offset + 2 <= fld::kind.offset);
 static_assert(fld::lineArgument(fld::kFunctionLines - 1, 4).offset + 4 <= fld::kind.offset);
 static_assert(fld::dataValue(fld::kDataValues - 1).offset + 4 <= fld::kind.offset);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/hundredths.h"
 #include "events/event_activation.h"
 
 namespace orvel {
@@ -28,10 +29,6 @@ PointPosition WorldPosition(const Event& follower, const Event& path, int p) {
 // The offset that makes a point lie at the present position, kept in 16 bits.
 int16_t KeptOffset(float position, int16_t point, int32_t initial) {
   return static_cast<int16_t>(int64_t{plat::TruncToInt32(position)} - point - initial);
-}
-
-double Hundredths(int32_t literal) {
-  return literal * 0.01;
 }
 
 // Speed change of commands 2 and 3, at the point and on every frame of its segment.

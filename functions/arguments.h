@@ -4,17 +4,13 @@
 #include <cstdint>
 
 #include "engine/event_table_state.h"
+#include "engine/hundredths.h"
 #include "platform/crt.h"
 #include "vars/variables.h"
 
 namespace orvel {
 
 constexpr int32_t kListEnd = 50;
-
-// A literal that stands for a real value holds it times 100.
-inline double Hundredths(int32_t literal) {
-  return literal * 0.01;
-}
 
 inline int32_t VarInt(Engine& engine, Event& e, int32_t number) {
   return plat::TruncToInt32(ReadVariable(engine, e, number));

@@ -33,6 +33,11 @@ inline int32_t TruncToInt32(float value) {
   return static_cast<int32_t>(value);
 }
 
+// Whether a wide intermediate result can be held in an int32.
+constexpr bool FitsInt32(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+
 // Leading blanks skipped, an optional sign, digits up to the first other character;
 // no digits give 0; values beyond int32 saturate.
 int32_t ParseDecimal(std::string_view text);
