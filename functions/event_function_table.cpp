@@ -1,6 +1,7 @@
 #include "functions/event_function_table.h"
 
 #include "engine/engine.h"
+#include "events/numbered_rows.h"
 #include "functions/activation_commands.h"
 #include "functions/data_table_commands.h"
 #include "functions/flow_commands.h"
@@ -8,77 +9,293 @@
 #include "functions/variable_commands.h"
 
 namespace orvel {
+namespace {
+
+// Every event function by number. A function that is not built yet has DoNothing as its
+// handler: building one means naming its handler in its row, nothing else.
+constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
+    {0, "DoNothing", DoNothing},
+    {1, "GotoOnFirstRun", GotoOnFirstRun},
+    {2, "AudioPlay", DoNothing},
+    {3, "AudioStop", DoNothing},
+    {4, "IfNonZero", IfNonZero},
+    {5, "Goto", Goto},
+    {6, "VarSet", VarSet},
+    {7, "VarCopyFromEvent", VarCopyFromEvent},
+    {8, "GotoEnd", GotoEnd},
+    {9, "EventSuspend", EventSuspend},
+    {10, "EventStop", EventStop},
+    {11, "EventStart", EventStart},
+    {12, "DrawClearScreen", DoNothing},
+    {13, "SoundWavPlay", DoNothing, EventFunctionNeeds::SoundDevice},
+    {14, "VarAdd", VarAdd},
+    {15, "VarMul", VarMul},
+    {16, "LoopWhileLess", LoopWhileLess},
+    {17, "EventReset", EventReset},
+    {18, "VarSetRandom", VarSetRandom},
+    {19, "HitTestBox", DoNothing},
+    {20, "CallFunctionList", CallFunctionList},
+    {21, "Move4ByInput", DoNothing},
+    {22, "VarAnd", VarAnd},
+    {23, "VarXor", VarXor},
+    {24, "EventFindSuspended", DoNothing},
+    {25, "EventFindStopped", DoNothing},
+    {26, "VarAddClamped", VarAddClamped},
+    {27, "DebugPrintValue", DoNothing},
+    {28, "MoveStep", DoNothing},
+    {29, "MoveStepWithParent", DoNothing},
+    {30, "MapAreaTest", DoNothing},
+    {31, "MapAreaLeave", DoNothing},
+    {32, "VarSub", VarSub},
+    {33, "VarSubClamped", VarSubClamped},
+    {34, "EventSpawn", DoNothing},
+    {35, "MoveClampToArea", DoNothing},
+    {36, "SceneChange", SceneChange},
+    {37, "SceneQuit", SceneQuit},
+    {38, "MapAreaSuspend", DoNothing},
+    {39, "IfEqual", IfEqual},
+    {40, "IfNotEqual", IfNotEqual},
+    {41, "IfLessEqual", IfLessEqual},
+    {42, "IfGreaterEqual", IfGreaterEqual},
+    {43, "IfLess", IfLess},
+    {44, "IfGreater", IfGreater},
+    {45, "VarDecay", VarDecay},
+    {46, "MoveToward", DoNothing},
+    {47, "VarAddRandom", VarAddRandom},
+    {48, "MoveByDir256", DoNothing},
+    {49, "MoveAddDir256", DoNothing},
+    {50, "EventFindNearest", DoNothing},
+    {51, "Move8ByInput", DoNothing},
+    {52, "MapSetCell", DoNothing},
+    {53, "HitTestCircle", DoNothing},
+    {54, "AnimSet", DoNothing},
+    {55, "DirToEvent256", DoNothing},
+    {56, "MoveByDir128", DoNothing},
+    {57, "MoveAddDir128", DoNothing},
+    {58, "DirToEvent128", DoNothing},
+    {59, "MoveByDir64", DoNothing},
+    {60, "MoveAddDir64", DoNothing},
+    {61, "DirToEvent64", DoNothing},
+    {62, "MoveByDir32", DoNothing},
+    {63, "MoveAddDir32", DoNothing},
+    {64, "DirToEvent32", DoNothing},
+    {65, "MoveByDir16", DoNothing},
+    {66, "MoveAddDir16", DoNothing},
+    {67, "DirToEvent16", DoNothing},
+    {68, "VarDigit", VarDigit},
+    {69, "VarShiftRight", VarShiftRight},
+    {70, "VarShiftLeft", VarShiftLeft},
+    {71, "VarSetDistance", VarSetDistance},
+    {72, "IfEventActive", IfEventActive},
+    {73, "VarOr", VarOr},
+    {74, "VarSetOfEvent", VarSetOfEvent},
+    {75, "HitBounceCircle", DoNothing},
+    {76, "MapCollide", DoNothing},
+    {77, "EventSpawnAtOffset", DoNothing},
+    {78, "EventPause", DoNothing},
+    {79, "EventResume", DoNothing},
+    {80, "AnimStepForward", DoNothing},
+    {81, "AnimStepForwardOnce", DoNothing},
+    {82, "EventStopMany", DoNothing},
+    {83, "MoveAccelXByInput", DoNothing},
+    {84, "MoveToMouse", DoNothing},
+    {85, "MoveByAngleSpeed", DoNothing},
+    {86, "Move8ByInputKeypad", DoNothing},
+    {87, "EventSpawnDown", DoNothing},
+    {88, "EventSpawnAtOffsetDown", DoNothing},
+    {89, "EventCountActive", DoNothing},
+    {90, "MovePosByDir256", DoNothing},
+    {91, "HitPushOut", DoNothing},
+    {92, "MapSlopeFloor", DoNothing},
+    {93, "HitPushAway", DoNothing},
+    {94, "SoundWavStop", DoNothing},
+    {95, "MidiStop", DoNothing},
+    {96, "CdPlay", DoNothing},
+    {97, "CdStop", DoNothing},
+    {98, "VarDiv", VarDiv},
+    {99, "RecordInput", DoNothing},
+    {100, "RecordReplay", DoNothing},
+    {101, "RecordSave", DoNothing},
+    {102, "RecordLoad", DoNothing},
+    {103, "RecordClear", DoNothing},
+    {104, "RandomSeed", DoNothing},
+    {105, "HitTestBoxDepth", DoNothing},
+    {106, "MovePosBySumDir", DoNothing},
+    {107, "InputChanged", DoNothing},
+    {108, "InputAny", DoNothing},
+    {109, "VarClampAbs", VarClampAbs},
+    {110, "DirOfVelocity16", DoNothing},
+    {111, "MoveAddPolar", DoNothing},
+    {112, "DrawSetSizePercent", DoNothing},
+    {113, "MoveThrust", DoNothing},
+    {114, "VarMulAdd", VarMulAdd},
+    {115, "DirOfVelocity32", DoNothing},
+    {116, "EventFindNearestInLayer", DoNothing},
+    {117, "HitBounceRing", DoNothing},
+    {118, "EmitterFire", DoNothing},
+    {119, "EmitterFireAt", DoNothing},
+    {120, "ParentFollow", DoNothing},
+    {121, "ParentGetVelocity", DoNothing},
+    {122, "ParentGetSumVelocity", DoNothing},
+    {123, "EventSpawnFan", DoNothing},
+    {124, "MidiPlay", DoNothing},
+    {125, "MoveTurn", DoNothing},
+    {126, "IfInRange", IfInRange},
+    {127, "CallFunctionListIfInRange", CallFunctionListIfInRange},
+    {128, "MapGetCell", DoNothing},
+    {129, "MapSetCellAt", DoNothing},
+    {130, "TextTypewriter", DoNothing},
+    {131, "TextSetFont", DoNothing},
+    {132, "TextSetColor", DoNothing},
+    {133, "TextSetLayout", DoNothing},
+    {134, "MoveSetPosition", DoNothing},
+    {135, "MoveSetVelocity", DoNothing},
+    {136, "HitSetBox", DoNothing},
+    {137, "SaveRequest", SaveRequest},
+    {138, "SaveLoadRequest", SaveLoadRequest},
+    {139, "SavePeek", SavePeek},
+    {140, "TextTypewriterShadow", DoNothing},
+    {141, "VarAbs", VarAbs},
+    {142, "DrawPresent", DoNothing},
+    {143, "DirOfVelocity8", DoNothing},
+    {144, "EventSpawnUnparented", DoNothing},
+    {145, "DrawFillScreen", DoNothing},
+    {146, "Move4ByKeys", DoNothing},
+    {147, "Move4ByJoy1", DoNothing},
+    {148, "Move4ByJoy2", DoNothing},
+    {149, "Move8ByKeys", DoNothing},
+    {150, "Move8ByJoy1", DoNothing},
+    {151, "Move8ByJoy2", DoNothing},
+    {152, "MoveAccelXByKeys", DoNothing},
+    {153, "MoveAccelXByJoy1", DoNothing},
+    {154, "MoveAccelXByJoy2", DoNothing},
+    {155, "AudioSetVolume", DoNothing},
+    {156, "AudioSetPan", DoNothing},
+    {157, "AudioPause", DoNothing},
+    {158, "Move4ByPad", DoNothing},
+    {159, "Move8ByPad", DoNothing},
+    {160, "MoveAccelXByPad", DoNothing},
+    {161, "PadGetDirection", DoNothing},
+    {162, "IfPadDirection", DoNothing},
+    {163, "IfPadButton", DoNothing},
+    {164, "KeyScan", DoNothing},
+    {165, "IfKeyDown", DoNothing},
+    {166, "PadMapButton", DoNothing},
+    {167, "MsgWindow", DoNothing},
+    {168, "MsgSetTyping", DoNothing},
+    {169, "MsgSetLayout", DoNothing},
+    {170, "MsgSetFlow", DoNothing},
+    {171, "MsgSetStyleColor", DoNothing},
+    {172, "MsgGetCursor", DoNothing},
+    {173, "MsgGetChoice", DoNothing},
+    {174, "MsgGetChoicePos", DoNothing},
+    {175, "HitTestRect", DoNothing},
+    {176, "SaveWriteGlobal", SaveWriteGlobal},
+    {177, "ViewAreaTest", DoNothing},
+    {178, "ViewAreaLeave", DoNothing},
+    {179, "AnimUpdate", DoNothing},
+    {180, "EventSpawnChildren", DoNothing},
+    {181, "EventSpawnChildrenDown", DoNothing},
+    {182, "SaveLoadEvent", SaveLoadEvent},
+    {183, "SaveStoreEvent", SaveStoreEvent},
+    {184, "DataSet", DataSet},
+    {185, "DataSetAt", DataSetAt},
+    {186, "DataGet", DataGet},
+    {187, "VarSetLocalTime", VarSetLocalTime},
+    {188, "HitParticlesBox", DoNothing},
+    {189, "EmitterSetHomingTarget", DoNothing},
+    {190, "EmitterFireWith", DoNothing},
+    {191, "HitParticlesCircle", DoNothing},
+    {192, "SoundWavPlayWith", DoNothing},
+    {193, "VarMod", VarMod},
+    {194, "VarSin256", VarSin256},
+    {195, "VarCos256", VarCos256},
+    {196, "MapReplaceValue", DoNothing},
+    {197, "DrawSetSourceRect", DoNothing},
+    {198, "DebugPrintVar", DoNothing},
+    {199, "AudioSeek", DoNothing},
+    {200, "AudioSetRate", DoNothing},
+    {201, "DrawSetPerspectiveZoom", DoNothing},
+    {202, "ParentOrbit", DoNothing},
+    {203, "HitParticlesBoxTrail", DoNothing},
+    {204, "VarSin4096", VarSin4096},
+    {205, "VarCos4096", VarCos4096},
+    {206, "CallFunctionListIf", CallFunctionListIf},
+    {207, "MoveByDir4096", DoNothing},
+    {208, "MoveAddDir4096", DoNothing},
+    {209, "DirToEvent4096", DoNothing},
+    {210, "HitTestZoomBox", DoNothing},
+    {211, "HitTestZoomCircle", DoNothing},
+    {212, "HitTestZoomBoxDepth", DoNothing},
+    {213, "VarRandomBetween", VarRandomBetween},
+    {214, "DrawSetColorKey", DoNothing},
+    {215, "MapSlopeCeiling", DoNothing},
+    {216, "MapGetSize", DoNothing},
+    {217, "VarAutoRepeat", VarAutoRepeat},
+    {218, "DrawSetColor", DoNothing},
+    {219, "DrawLine", DoNothing},
+    {220, "DrawBox", DoNothing},
+    {221, "DrawFilledBox", DoNothing},
+    {222, "DrawEllipse", DoNothing},
+    {223, "VarPointLineDistance", VarPointLineDistance},
+    {224, "MovePosByDir4096", DoNothing},
+    {225, "AnimStepBackward", DoNothing},
+    {226, "AnimStepBackwardOnce", DoNothing},
+    {227, "MapCollideKeepVelocity", DoNothing},
+    {228, "MapSlopeFloorCorner", DoNothing},
+    {229, "MapSlopeCeilingCorner", DoNothing},
+    {230, "DebugPrintVarOf", DoNothing},
+    {231, "ParentFollowCentre", DoNothing},
+    {232, "ParentCopyState", DoNothing},
+    {233, "IfEventStopped", IfEventStopped},
+    {234, "IfEventSuspended", IfEventSuspended},
+    {235, "DebugPrintBits", DoNothing},
+    {236, "ParentFollowFrame", DoNothing},
+    {237, "LabelSetChar", LabelSetChar},
+    {238, "AnimSetKeepFrame", DoNothing},
+    {239, "PadLearnButton", DoNothing},
+    {240, "EmitterSetAimTarget", DoNothing},
+    {241, "DrawLineAdd", DoNothing},
+    {242, "PadSetButtonMask", DoNothing},
+    {243, "HitParticlesRangeBox", DoNothing},
+    {244, "HitParticlesRangeCircle", DoNothing},
+    {245, "FlatSetColor", DoNothing},
+    {246, "FlatSetColorVar", DoNothing},
+    {247, "FlatSetColorTopLeft", DoNothing},
+    {248, "FlatSetColorTopRight", DoNothing},
+    {249, "FlatSetColorBottomLeft", DoNothing},
+    {250, "FlatSetColorBottomRight", DoNothing},
+    {251, "HitTestGroupBox", DoNothing},
+    {252, "HitTestGroupCircle", DoNothing},
+    {253, "HitParticlesGroupBox", DoNothing},
+    {254, "HitParticlesGroupCircle", DoNothing},
+    {255, "HitParticlesZoomBox", DoNothing},
+    {256, "HitParticlesZoomCircle", DoNothing},
+    {257, "PathStep", DoNothing},
+    {258, "MoveRideOn", DoNothing},
+}};
+static_assert(RowsInNumberOrder(kEventFunctionRows));
+
+bool Present(const Engine& engine, EventFunctionNeeds needs) {
+  switch (needs) {
+    case EventFunctionNeeds::Nothing:
+      return true;
+    case EventFunctionNeeds::SoundDevice:
+      return engine.sound.soundEnabled != 0;
+  }
+  return false;
+}
+
+}  // namespace
 
 void InstallEventFunctions(Engine& engine) {
   auto& t = engine.functions.eventFunctionTable;
-  t.fill(DoNothing);  // 0, and every function whose module is not built yet
-  t[1] = GotoOnFirstRun;
-  t[4] = IfNonZero;
-  t[5] = Goto;
-  t[6] = VarSet;
-  t[7] = VarCopyFromEvent;
-  t[8] = GotoEnd;
-  t[9] = EventSuspend;
-  t[10] = EventStop;
-  t[11] = EventStart;
-  t[14] = VarAdd;
-  t[15] = VarMul;
-  t[16] = LoopWhileLess;
-  t[17] = EventReset;
-  t[18] = VarSetRandom;
-  t[20] = CallFunctionList;
-  t[22] = VarAnd;
-  t[23] = VarXor;
-  t[26] = VarAddClamped;
-  t[32] = VarSub;
-  t[33] = VarSubClamped;
-  t[36] = SceneChange;
-  t[37] = SceneQuit;
-  t[39] = IfEqual;
-  t[40] = IfNotEqual;
-  t[41] = IfLessEqual;
-  t[42] = IfGreaterEqual;
-  t[43] = IfLess;
-  t[44] = IfGreater;
-  t[45] = VarDecay;
-  t[47] = VarAddRandom;
-  t[68] = VarDigit;
-  t[69] = VarShiftRight;
-  t[70] = VarShiftLeft;
-  t[71] = VarSetDistance;
-  t[72] = IfEventActive;
-  t[73] = VarOr;
-  t[74] = VarSetOfEvent;
-  t[98] = VarDiv;
-  t[109] = VarClampAbs;
-  t[114] = VarMulAdd;
-  t[126] = IfInRange;
-  t[127] = CallFunctionListIfInRange;
-  t[137] = SaveRequest;
-  t[138] = SaveLoadRequest;
-  t[139] = SavePeek;
-  t[141] = VarAbs;
-  t[176] = SaveWriteGlobal;
-  t[182] = SaveLoadEvent;
-  t[183] = SaveStoreEvent;
-  t[184] = DataSet;
-  t[185] = DataSetAt;
-  t[186] = DataGet;
-  t[187] = VarSetLocalTime;
-  t[193] = VarMod;
-  t[194] = VarSin256;
-  t[195] = VarCos256;
-  t[204] = VarSin4096;
-  t[205] = VarCos4096;
-  t[206] = CallFunctionListIf;
-  t[213] = VarRandomBetween;
-  t[217] = VarAutoRepeat;
-  t[223] = VarPointLineDistance;
-  t[233] = IfEventStopped;
-  t[234] = IfEventSuspended;
-  t[237] = LabelSetChar;
-  // Slot 13 (SoundWavPlay) stays empty while the sound device is off, and its module
-  // is not built yet either way.
+  for (const EventFunctionRow& row : kEventFunctionRows)
+    t[static_cast<size_t>(row.number)] = Present(engine, row.needs) ? row.handler : DoNothing;
+}
+
+std::string_view EventFunctionName(int32_t function) {
+  return NameOfRow(kEventFunctionRows, function);
 }
 
 void CallEventFunction(Engine& engine, int32_t function, int32_t caller, int32_t a1, int32_t a2,

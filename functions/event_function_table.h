@@ -1,6 +1,8 @@
-// Filling and calling the event-function table.
+// Filling and calling the event-function table, from one listing that gives every
+// function number its name and its handler.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/function_table_state.h"
 
@@ -8,8 +10,23 @@ namespace orvel {
 
 struct Engine;
 
-// Slot 0 and every function not yet built do nothing.
+// What a function needs in order to be installed; without it its slot does nothing.
+enum class EventFunctionNeeds : uint8_t {
+  Nothing,
+  SoundDevice,  // the sound device started
+};
+
+struct EventFunctionRow {
+  int32_t number;
+  std::string_view name;
+  EventFunction handler;
+  EventFunctionNeeds needs = EventFunctionNeeds::Nothing;
+};
+
+// Every slot gets its row's handler, or DoNothing when what the row needs is missing.
 void InstallEventFunctions(Engine& engine);
+// The name of a function number, for debug output; empty outside 0..258.
+std::string_view EventFunctionName(int32_t function);
 // A number outside 0..258 does nothing.
 void CallEventFunction(Engine& engine, int32_t function, int32_t caller, int32_t a1, int32_t a2,
                        int32_t a3, int32_t a4);
