@@ -2,15 +2,43 @@
 
 #include "engine/engine.h"
 #include "events/event_table.h"
+#include "events/numbered_rows.h"
 
 namespace orvel {
+namespace {
+
+// Every kind by number, with its frame function. Kinds without a name hold nothing that
+// runs; the layer and particle kinds stay passive until their modules give them their
+// frame functions.
+constexpr std::array<NumberedRow<FrameFunction>, kEventKindCount> kEventKindRows{{
+    {0, "", PassiveKind},
+    {SpriteEvent, "SpriteEvent", UpdateSpriteEvent},
+    {2, "", PassiveKind},
+    {PathEvent, "PathEvent", PassiveKind},
+    {DataTableEvent, "DataTableEvent", PassiveKind},
+    {IncludeEvent, "IncludeEvent", PassiveKind},
+    {6, "", PassiveKind},
+    {7, "", PassiveKind},
+    {8, "", PassiveKind},
+    {9, "", PassiveKind},
+    {FunctionListEvent, "FunctionListEvent", PassiveKind},
+    {ZoomLayerEvent, "ZoomLayerEvent", PassiveKind},
+    {MapLayerEvent, "MapLayerEvent", PassiveKind},
+    {DepthLayerEvent, "DepthLayerEvent", PassiveKind},
+    {SortedLayerEvent, "SortedLayerEvent", PassiveKind},
+    {ParticleEmitterEvent, "ParticleEmitterEvent", PassiveKind},
+    {ParticleDisplayEvent, "ParticleDisplayEvent", PassiveKind},
+}};
+static_assert(RowsInNumberOrder(kEventKindRows));
+
+}  // namespace
 
 void InstallKindTable(Engine& engine) {
-  auto& k = engine.events.eventKindTable;
-  k.fill(PassiveKind);
-  k[SpriteEvent] = UpdateSpriteEvent;
-  // The layer kinds (11-14) and the particle kinds (15, 16) get their frame functions
-  // from the layer and particle modules; until they are built these kinds stay passive.
+  InstallRows(kEventKindRows, engine.events.eventKindTable);
+}
+
+std::string_view EventKindName(int32_t kind) {
+  return NameOfRow(kEventKindRows, kind);
 }
 
 void UpdateSpriteEvent(Engine& engine, int32_t i) {

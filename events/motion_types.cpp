@@ -4,6 +4,7 @@
 #include "events/animation_steppers.h"
 #include "events/event_activation.h"
 #include "events/function_list_runner.h"
+#include "events/numbered_rows.h"
 #include "events/path_follower.h"
 #include "input/cursor.h"
 
@@ -62,18 +63,32 @@ void RunAnimated(Engine& engine, int32_t i, bool once) {
   CountFrame(*e);
 }
 
+// Every motion type by number. The empty slots are the paused forms that pausing swaps
+// with the moving ones.
+constexpr std::array<NumberedRow<FrameFunction>, kMotionTypeCount> kMotionTypeRows{{
+    {PathMotionType, "PathMotion", PathMotion},
+    {ScriptedMotionType, "ScriptedMotion", ScriptedMotion},
+    {MouseMotionType, "MouseMotion", MouseMotion},
+    {RunFunctionListType, "RunFunctionList", RunFunctionList},
+    {4, "NoMotion", NoMotion},  // ScriptedMotion paused
+    {5, "NoMotion", NoMotion},  // RunFunctionList paused
+    {AnimateOnceMotionType, "AnimateOnceMotion", AnimateOnceMotion},
+    {7, "NoMotion", NoMotion},  // AnimateOnceMotion paused
+    {AnimateLoopMotionType, "AnimateLoopMotion", AnimateLoopMotion},
+    {9, "NoMotion", NoMotion},  // AnimateLoopMotion paused
+    {FollowParentMotionType, "FollowParentMotion", FollowParentMotion},
+    {11, "NoMotion", NoMotion},  // PathMotion paused
+}};
+static_assert(RowsInNumberOrder(kMotionTypeRows));
+
 }  // namespace
 
 void InstallMotionTable(Engine& engine) {
-  auto& m = engine.events.motionTable;
-  m.fill(NoMotion);  // 4, 5, 7, 9, 11: the paused forms
-  m[PathMotionType] = PathMotion;
-  m[ScriptedMotionType] = ScriptedMotion;
-  m[MouseMotionType] = MouseMotion;
-  m[RunFunctionListType] = RunFunctionList;
-  m[AnimateOnceMotionType] = AnimateOnceMotion;
-  m[AnimateLoopMotionType] = AnimateLoopMotion;
-  m[FollowParentMotionType] = FollowParentMotion;
+  InstallRows(kMotionTypeRows, engine.events.motionTable);
+}
+
+std::string_view MotionTypeName(int32_t moveType) {
+  return NameOfRow(kMotionTypeRows, moveType);
 }
 
 void PathMotion(Engine& engine, int32_t i) {

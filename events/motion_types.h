@@ -1,6 +1,7 @@
 // The motion types: what an event's frame function does each frame by its moveType.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace orvel {
 
@@ -17,6 +18,8 @@ enum MotionType : int32_t {
 };
 
 void InstallMotionTable(Engine& engine);
+// The name of a motion type, for debug output; empty outside 0..11.
+std::string_view MotionTypeName(int32_t moveType);
 
 void PathMotion(Engine& engine, int32_t i);
 void ScriptedMotion(Engine& engine, int32_t i);
