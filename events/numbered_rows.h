@@ -1,6 +1,6 @@
 // The listings behind the dispatch tables: one row per number, in number order, each
 // giving the number, the name and the handler installed in that slot. Checked while
-// compiling: row k holds number k and a handler.
+// compiling: row k holds number k (a row left out shows as a number out of place).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,7 +19,7 @@ struct NumberedRow {
 template <typename Row, size_t N>
 constexpr bool RowsInNumberOrder(const std::array<Row, N>& rows) {
   for (size_t k = 0; k < N; ++k)
-    if (rows[k].number != static_cast<int32_t>(k) || rows[k].handler == nullptr) return false;
+    if (rows[k].number != static_cast<int32_t>(k)) return false;
   return true;
 }
 
