@@ -2,25 +2,20 @@
 
 #include <algorithm>
 
+#include "app/dispatch_tables.h"
 #include "app/window_proc.h"
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "d3d/d3d_device.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
-#include "draw/draw_types.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
-#include "events/angle_tables.h"
-#include "events/event_kinds.h"
 #include "events/event_pass.h"
-#include "events/motion_types.h"
-#include "functions/event_function_table.h"
 #include "input/input_system.h"
 #include "platform/bytes.h"
-#include "vars/variables.h"
 
 namespace orvel {
 namespace {
@@ -211,18 +206,8 @@ void InitializeGame(Engine& engine) {
   // 2. The game's random sequence starts from 1.
   a.randomSeed = 1;
   engine.random.seed(1);
-  // 3. The dispatch tables.
-  InstallKindTable(engine);
-  InstallMotionTable(engine);
-  InstallEventFunctions(engine);
-  InstallVariableReaders(engine.vars);
-  InstallVariableWriters(engine.vars);
-  if (a.colorDepth32)
-    InstallDrawTypes32(engine);
-  else
-    InstallDrawTypes16(engine);
-  // 4. The direction grids and sine tables.
-  BuildAllAngleTables(engine.angles);
+  // The dispatch tables, the direction grids and the sine tables.
+  InstallDispatchTables(engine);
   // 5. The scratch surface: a square that holds the whole screen either way.
   a.scratchSurfaceSize = std::max(d.screenWidth, d.screenHeight);
   d.scratchSurface =

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "app/dispatch_tables.h"
 #include "data/scene_file.h"
 #include "engine/engine.h"
-#include "events/angle_tables.h"
-#include "events/event_kinds.h"
 #include "events/event_table.h"
 #include "events/function_list_runner.h"
 #include "events/motion_types.h"
@@ -25,12 +24,7 @@ class ScriptEngine {
  public:
   explicit ScriptEngine(int32_t eventCount = 16, int32_t angleSteps = 256) {
     orvel::SetAngleSteps(engine.sceneFile, angleSteps);
-    orvel::InstallKindTable(engine);
-    orvel::InstallMotionTable(engine);
-    orvel::InstallEventFunctions(engine);
-    orvel::InstallVariableReaders(engine.vars);
-    orvel::InstallVariableWriters(engine.vars);
-    orvel::BuildAllAngleTables(engine.angles);
+    orvel::InstallDispatchTables(engine);
     orvel::AllocateEventTable(engine.events, eventCount);
     engine.events.mainEventCount = eventCount;
   }

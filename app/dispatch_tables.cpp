@@ -1,0 +1,26 @@
+#include "app/dispatch_tables.h"
+
+#include "draw/draw_types.h"
+#include "engine/engine.h"
+#include "events/angle_tables.h"
+#include "events/event_kinds.h"
+#include "events/motion_types.h"
+#include "functions/event_function_table.h"
+#include "vars/variables.h"
+
+namespace orvel {
+
+void InstallDispatchTables(Engine& engine) {
+  InstallKindTable(engine);
+  InstallMotionTable(engine);
+  InstallEventFunctions(engine);
+  InstallVariableReaders(engine.vars);
+  InstallVariableWriters(engine.vars);
+  if (engine.app.colorDepth32)
+    InstallDrawTypes32(engine);
+  else
+    InstallDrawTypes16(engine);
+  BuildAllAngleTables(engine.angles);
+}
+
+}  // namespace orvel
