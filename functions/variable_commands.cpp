@@ -37,13 +37,6 @@ double RandomIn(Engine& engine, double lo, double hi) {
   return lo + (hi - lo) * r / 32768;
 }
 
-double CentreX(const Event& e) {
-  return e.get(fld::centreOffsetX) + static_cast<double>(e.get(fld::cXnpos));
-}
-double CentreY(const Event& e) {
-  return e.get(fld::centreOffsetY) + static_cast<double>(e.get(fld::cYnpos));
-}
-
 template <size_t N>
 void WriteTableValue(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                      const std::array<double, N>& table, int32_t mask, int32_t offset) {
@@ -230,7 +223,8 @@ void VarSetDistance(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int3
   if (!self) return;
   const Event* e = EventAt(engine.events, IntOrLiteral(engine, *self, a3, a2));
   if (!e) return;
-  const double dx = CentreX(*e) - CentreX(*self), dy = CentreY(*e) - CentreY(*self);
+  const EventCentre from = CentreOf(*self), to = CentreOf(*e);
+  const double dx = to.x - from.x, dy = to.y - from.y;
   WriteValue(engine, *self, a1, std::sqrt(dx * dx + dy * dy));
 }
 
