@@ -87,16 +87,16 @@ void RunEventPass(Engine& engine) {
     return std::clamp<int64_t>(t.eventCount, 0, static_cast<int64_t>(t.eventTable.size()) - 1);
   };
 
-  // 1. The layer range, its end fixed before the walk.
+  // The layer range first, its end fixed before the walk.
   const int64_t layerFirst = std::max<int64_t>(t.layerEventFirst, 0);
   const int64_t layerEnd = std::min(int64_t{t.layerEventFirst} + t.layerEventCount, count());
   for (int64_t i = layerFirst; i >= 0 && i < layerEnd; ++i)
     i = RunFrameFunction(engine, static_cast<int32_t>(i));
 
-  // 2. Frame-skip timing and the alternate-frame flag.
+  // Then the frame-skip timing and the alternate-frame flag.
   AdvanceFrameTiming(engine);
 
-  // 3. The main range, its count read again at every step; loose sprites drawn at once.
+  // Then the main range, its count read again at every step; loose sprites drawn at once.
   for (int64_t i = 0; i >= 0 && i < std::min<int64_t>(t.mainEventCount, count()); ++i) {
     Prefetch(t, i + 2);
     i = RunFrameFunction(engine, static_cast<int32_t>(i));
@@ -104,7 +104,7 @@ void RunEventPass(Engine& engine) {
     i = t.currentEvent;
   }
 
-  // 4. The movement of the frame, for every event but the particle kinds.
+  // Last, the movement of the frame, for every event but the particle kinds.
   for (int64_t i = 0; i < count(); ++i) {
     PrefetchMovementFields(t, i + 8);
     t.currentEvent = static_cast<int32_t>(i);

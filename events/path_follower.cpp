@@ -31,7 +31,8 @@ int16_t KeptOffset(float position, int16_t point, int32_t initial) {
   return static_cast<int16_t>(int64_t{plat::TruncToInt32(position)} - point - initial);
 }
 
-// Speed change of commands 2 and 3, at the point and on every frame of its segment.
+// Speed change of the accelerating and decelerating points, at the point and on every
+// frame of its segment.
 void AdjustSpeed(Event& f, const Event& path, int16_t command, int16_t arg) {
   const double speed = f.get(fld::cPtNSpd);
   if (command == PathAccelerate)
@@ -89,7 +90,7 @@ bool RunPointCommand(Engine& engine, int32_t i, Event& f, const Event& path, int
     case PathStartEvent:
       StartEvent(engine, arg == 0 ? i : arg, i, true);
       break;
-    default:  // 1 and 13 up; 12 fires an emitter, and no event is one yet
+    default:  // plain points, unknown commands, and emitter firing while no emitter is built
       break;
   }
   return false;

@@ -6,8 +6,8 @@
 namespace orvel {
 namespace {
 
-// The target of 9, 10 and 11: variable a3 when nonzero, else a1; 0 the caller. Nothing
-// happens without a calling record.
+// The target of suspend, stop and start: variable a3 when nonzero, else a1; 0 the caller.
+// Nothing happens without a calling record.
 bool TargetOf(Engine& engine, int32_t caller, int32_t a1, int32_t a3, int32_t* target) {
   Event* self = EventAt(engine.events, caller);
   if (!self) return false;

@@ -6,12 +6,12 @@ namespace orvel {
 
 struct Engine;
 
-// 9, 10, 11: target a1 (0 the caller), or variable a3 when nonzero; a2 the restart or
-// reset flag.
+// Suspend, stop and start: target a1 (0 the caller), or variable a3 when nonzero; a2 the
+// restart or reset flag.
 void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-// 17: the caller's authored initial state becomes its live state.
+// The caller's authored initial state becomes its live state.
 void EventReset(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
 }  // namespace orvel

@@ -56,7 +56,7 @@ void CompareAndBranch(Engine& engine, int32_t caller, Compare c, int32_t a1, int
   }
 }
 
-// 72, 233, 234: an event that does not exist is in none of the states.
+// The event-state tests: an event that does not exist is in none of the states.
 void BranchOnState(Engine& engine, int32_t caller, int32_t state, int32_t a1, int32_t a2,
                    int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
