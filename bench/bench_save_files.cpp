@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "events/event_table.h"
 #include "particles/particle_arrays.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 #include "tests/fixture/game_builder.h"
 #include "tests/fixture/game_data.h"
 
