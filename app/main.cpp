@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "engine/engine.h"
+#include "platform/hosts/host_from_environment.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<plat::Host> host = plat::CreateHostFromEnvironment();

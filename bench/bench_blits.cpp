@@ -15,7 +15,7 @@
 #include "draw/screen.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
 namespace {
 

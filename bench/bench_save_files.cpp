@@ -7,10 +7,10 @@
 #include "data/zero_runs.h"
 #include "engine/engine.h"
 #include "events/event_table.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
-#include "platform/headless_host.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
+#include "platform/hosts/headless_host.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The host connects the engine to the outside: window, presentation, messages, clock,
-// message boxes, cursor and relaunch. SdlHost is the real one; HeadlessHost is
-// deterministic and writes the log that tests read.
+// message boxes, cursor and relaunch. The hosts live in platform/hosts/: SdlHost is the
+// real one; HeadlessHost is deterministic and writes the log that tests read.
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -130,8 +129,5 @@ class Host {
 
 // A text field of a log line: newline written as \n and tab as \t, the rest as it is.
 std::string LogField(std::string_view utf8);
-
-// ORVEL_HOST selects the host (headless or sdl, the default).
-std::unique_ptr<Host> CreateHostFromEnvironment();
 
 }  // namespace plat

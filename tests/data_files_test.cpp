@@ -5,7 +5,7 @@
 #include "data/text_file.h"
 #include "data/zero_runs.h"
 #include "engine/engine.h"
-#include "tests/fixture/game_builder.h"
+#include "fixture/game_builder.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data/zero_runs.h"
 #include "engine/engine.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "data/save_file.h"
 #include "draw/surfaces.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "platform/surface.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "draw/present.h"
 #include "draw/surfaces.h"
+#include "fixture/game_builder.h"
 #include "platform/resources.h"
-#include "tests/fixture/game_builder.h"
 #include "tests/support/draw_engine.h"
 #include "tests/support/in_folder.h"
 

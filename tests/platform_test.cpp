@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "fixture/game_builder.h"
 #include "platform/cp932.h"
 #include "platform/file_names.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 #include "platform/module_loader.h"
 #include "platform/system_font.h"
-#include "tests/fixture/game_builder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "fixture/game_builder.h"
 #include "platform/cp932.h"
-#include "tests/fixture/game_builder.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "data/save_file.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
 #include "tests/support/in_folder.h"
 #include "tests/support/script_engine.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/engine.h"
 #include "events/event_table.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "tests/fixture/game_builder.h"
+#include "fixture/game_builder.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "data/scene_file.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "tests/support/in_folder.h"
 #include "tests/support/test_engine.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/event_record.h"
+#include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
-#include "tests/fixture/game_builder.h"
-#include "tests/fixture/game_data.h"
 
 namespace {
 

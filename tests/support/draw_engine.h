@@ -8,7 +8,7 @@
 #include "draw/screen.h"
 #include "engine/engine.h"
 #include "platform/cp932.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
 namespace support {
 

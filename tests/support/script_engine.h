@@ -11,7 +11,7 @@
 #include "events/function_list_runner.h"
 #include "events/motion_types.h"
 #include "functions/event_function_table.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 #include "vars/variables.h"
 
 namespace support {

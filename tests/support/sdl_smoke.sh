@@ -27,4 +27,5 @@ export SDL_AUDIODRIVER=dummy ORVEL_FRAMES=60
 # in-process tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset ORVEL_HOST
-exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$dir/play.sh"
+# Not exec: the shell stays to remove the folder when the run ends.
+timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$dir/play.sh"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
 namespace support {
 

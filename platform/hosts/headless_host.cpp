@@ -1,4 +1,4 @@
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/cp932.h"
 #include "platform/crt.h"
-#include "platform/png_writer.h"
+#include "platform/hosts/png_writer.h"
 #include "platform/surface.h"
 
 namespace plat {
