@@ -1,7 +1,5 @@
 #include "events/function_list_runner.h"
 
-#include <algorithm>
-
 #include "engine/engine.h"
 
 namespace orvel {
@@ -20,8 +18,11 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
     ~RunDepth() { --depth; }
   } depth{t.listDepth};
   if (depth.depth++ == 0) t.listLinesLeft = kListLineBudget;
-  const size_t bytesNeeded = (std::max(self, list) + 1) * sizeof(Event);
-  t.eventTable[self].set(fld::programCounter, 0);
+  // No event function changes the size of the table, so both records stay where they
+  // are for the whole run.
+  Event& record = t.eventTable[self];
+  const uint8_t* lines = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset;
+  record.set(fld::programCounter, 0);
   int32_t line = 0;
   while (true) {
     // Counted down in place (lists this line calls share the budget); the count
@@ -31,29 +32,19 @@ void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
       return;
     }
     // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
-    const uint8_t* p = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset +
-                       size_t{kLineSize} * static_cast<uint32_t>(line);
+    const uint8_t* p = lines + size_t{kLineSize} * static_cast<uint32_t>(line);
     const int32_t function = plat::LoadLeI32(p);
+    LineStep step = kNextLine;
     if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
-      functions[static_cast<size_t>(function)](engine, caller, plat::LoadLeI32(p + 4),
-                                               plat::LoadLeI32(p + 8), plat::LoadLeI32(p + 12),
-                                               plat::LoadLeI32(p + 16));
-    // The table may have changed size during the call; compared in bytes, so no
-    // division by the record size.
-    if (t.eventTable.size() * sizeof(Event) < bytesNeeded) return;
-    Event& e = t.eventTable[self];
-    const int32_t stored = e.get(fld::programCounter);
-    if (stored == line) [[likely]] {
-      // Most lines do not jump: the next line is known without waiting for the stored
-      // value, so its arguments are fetched while this line's work completes.
-      e.set(fld::programCounter, ++line);
-      if (line == fld::kFunctionLines) return;
-    } else {
-      const int64_t next = int64_t{stored} + 1;
-      e.set(fld::programCounter, static_cast<int32_t>(next));
-      if (next < 0 || next >= fld::kFunctionLines) return;
-      line = static_cast<int32_t>(next);
-    }
+      step = functions[static_cast<size_t>(function)](
+          engine, caller, plat::LoadLeI32(p + 4), plat::LoadLeI32(p + 8), plat::LoadLeI32(p + 12),
+          plat::LoadLeI32(p + 16));
+    // The function answers where the list goes on, so the next line is known without
+    // reading the counter back from the record.
+    const int64_t next = step == kNextLine ? int64_t{line} + 1 : step + 1;
+    record.set(fld::programCounter, static_cast<int32_t>(next));
+    if (next < 0 || next >= fld::kFunctionLines) return;
+    line = static_cast<int32_t>(next);
   }
 }
 

@@ -17,23 +17,27 @@ bool TargetOf(Engine& engine, int32_t caller, int32_t a1, int32_t a3, int32_t* t
 
 }  // namespace
 
-void EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep EventSuspend(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   int32_t target;
   if (TargetOf(engine, caller, a1, a3, &target)) SuspendEvent(engine, target, a2 != 0);
+  return kNextLine;
 }
 
-void EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   int32_t target;
   if (TargetOf(engine, caller, a1, a3, &target)) StopEvent(engine, target, a2 != 0);
+  return kNextLine;
 }
 
-void EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   int32_t target;
   if (TargetOf(engine, caller, a1, a3, &target)) StartEvent(engine, target, caller, a2 != 0);
+  return kNextLine;
 }
 
-void EventReset(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
+LineStep EventReset(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
   ResetEvent(engine, caller);
+  return kNextLine;
 }
 
 }  // namespace orvel

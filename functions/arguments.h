@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/event_table_state.h"
+#include "engine/function_table_state.h"
 #include "engine/hundredths.h"
 #include "platform/crt.h"
 #include "vars/variables.h"
@@ -27,17 +28,17 @@ inline void WriteValue(Engine& engine, Event& e, int32_t number, double value) {
   WriteVariable(engine, e, number, static_cast<float>(value));
 }
 
-// Line t runs next: the runner adds 1 to what is stored.
-inline void JumpToLine(Event& caller, int32_t line) {
-  caller.set(fld::programCounter, static_cast<int32_t>(int64_t{line} - 1));
+// Line t runs next: the value programCounter holds until the runner adds 1, in 32 bits
+// as the record keeps it.
+inline LineStep JumpTo(int32_t line) {
+  return static_cast<int32_t>(int64_t{line} - 1);
 }
 // A jump taken only when the line is nonzero.
-inline void JumpIfLine(Event& caller, int32_t line) {
-  if (line != 0) JumpToLine(caller, line);
+inline LineStep JumpIf(int32_t line) {
+  return line != 0 ? JumpTo(line) : kNextLine;
 }
-inline void EndList(Event& caller) {
-  caller.set(fld::programCounter, kListEnd);
-}
+// The list ends for this frame.
+inline constexpr LineStep kEndList = kListEnd;
 
 // The event an argument names, 0 meaning the caller.
 inline int32_t EventOrCaller(int32_t index, int32_t caller) {

@@ -16,31 +16,34 @@ Event* TableFor(Engine& engine, int32_t first, int32_t k) {
   return e && e->get(fld::kind) == DataTableEvent ? e : nullptr;
 }
 
-void Store(Engine& engine, int32_t caller, int32_t first, int32_t k, int32_t a3, int32_t a4) {
+LineStep Store(Engine& engine, int32_t caller, int32_t first, int32_t k, int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   self->set(fld::cRetVal, 0);
   const float value = static_cast<float>(ValueOrHundredths(engine, *self, a3, a4));
   if (Event* table = TableFor(engine, first, k)) {
     table->set(fld::dataValue(k % fld::kDataValues), value);
     self->set(fld::cRetVal, 1);
   }
+  return kNextLine;
 }
 
 }  // namespace
 
-void DataSet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep DataSet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Store(engine, caller, a1, a2, a3, a4);
+  return kNextLine;
 }
 
-void DataSetAt(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep DataSetAt(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
   if (self) Store(engine, caller, a1, VarInt(engine, *self, a2), a3, a4);
+  return kNextLine;
 }
 
-void DataGet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep DataGet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   self->set(fld::cRetVal, 0);
   const int32_t k = IntOrLiteral(engine, *self, a3, a4);
   if (Event* table = TableFor(engine, a2, k)) {
@@ -49,6 +52,7 @@ void DataGet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
     // The variable written may be cRetVal itself; the result is set last.
     if (Event* after = EventAt(engine.events, caller)) after->set(fld::cRetVal, 1);
   }
+  return kNextLine;
 }
 
 }  // namespace orvel

@@ -300,9 +300,12 @@ std::string_view EventFunctionName(int32_t function) {
 
 void CallEventFunction(Engine& engine, int32_t function, int32_t caller, int32_t a1, int32_t a2,
                        int32_t a3, int32_t a4) {
-  if (function >= 0 && function < kEventFunctionCount)
-    engine.functions.eventFunctionTable[static_cast<size_t>(function)](engine, caller, a1, a2, a3,
-                                                                       a4);
+  if (function < 0 || function >= kEventFunctionCount) return;
+  const LineStep step = engine.functions.eventFunctionTable[static_cast<size_t>(function)](
+      engine, caller, a1, a2, a3, a4);
+  if (step == kNextLine) return;
+  if (Event* self = EventAt(engine.events, caller))
+    self->set(fld::programCounter, static_cast<int32_t>(step));
 }
 
 }  // namespace orvel

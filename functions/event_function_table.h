@@ -27,7 +27,9 @@ struct EventFunctionRow {
 void InstallEventFunctions(Engine& engine);
 // The name of a function number, for debug output; empty outside 0..258.
 std::string_view EventFunctionName(int32_t function);
-// A number outside 0..258 does nothing.
+// One function called outside a list run: the counter it answers is stored in the
+// caller's programCounter, as the runner stores it. A number outside 0..258 does
+// nothing.
 void CallEventFunction(Engine& engine, int32_t function, int32_t caller, int32_t a1, int32_t a2,
                        int32_t a3, int32_t a4);
 

@@ -43,30 +43,28 @@ bool CompareValues(Engine& engine, Event& self, Compare c, int32_t a1, int32_t a
 
 // The else line: a true condition goes on (cRetVal 0 without an else line), a false one
 // jumps to the else line (cRetVal 1 without one).
-void CompareAndBranch(Engine& engine, int32_t caller, Compare c, int32_t a1, int32_t a2, int32_t a3,
-                      int32_t elseLine) {
+LineStep CompareAndBranch(Engine& engine, int32_t caller, Compare c, int32_t a1, int32_t a2,
+                          int32_t a3, int32_t elseLine) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   if (CompareValues(engine, *self, c, a1, a2, a3)) {
     if (elseLine == 0) self->set(fld::cRetVal, 0);
   } else if (elseLine != 0) {
-    JumpToLine(*self, elseLine);
+    return JumpTo(elseLine);
   } else {
     self->set(fld::cRetVal, 1);
   }
+  return kNextLine;
 }
 
 // The event-state tests: an event that does not exist is in none of the states.
-void BranchOnState(Engine& engine, int32_t caller, int32_t state, int32_t a1, int32_t a2,
-                   int32_t a3, int32_t a4) {
+LineStep BranchOnState(Engine& engine, int32_t caller, int32_t state, int32_t a1, int32_t a2,
+                       int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const Event* e =
       EventAt(engine.events, EventOrCaller(IntOrLiteral(engine, *self, a4, a3), caller));
-  if (e && e->get(fld::state) == state)
-    JumpToLine(*self, a1);
-  else
-    JumpIfLine(*self, a2);
+  return e && e->get(fld::state) == state ? JumpTo(a1) : JumpIf(a2);
 }
 
 bool InRange(Engine& engine, Event& self, int32_t variable, int32_t low, int32_t high) {
@@ -76,107 +74,109 @@ bool InRange(Engine& engine, Event& self, int32_t variable, int32_t low, int32_t
 
 }  // namespace
 
-void GotoOnFirstRun(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
+LineStep GotoOnFirstRun(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
-  if (self->get(fld::state) == EventStopped) {
-    EndList(*self);
-  } else if (self->get(fld::cNowFlg) == 0) {
-    JumpIfLine(*self, a1);
+  if (!self) return kNextLine;
+  if (self->get(fld::state) == EventStopped) return kEndList;
+  if (self->get(fld::cNowFlg) == 0) {
     self->set(fld::cNowFlg, 1);
-  } else {
-    JumpIfLine(*self, a2);
+    return JumpIf(a1);
   }
+  return JumpIf(a2);
 }
 
-void IfNonZero(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep IfNonZero(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
-  if (ReadVariable(engine, *self, a1) != 0)
-    JumpToLine(*self, a2);
-  else
-    JumpIfLine(*self, a3);
+  if (!self) return kNextLine;
+  return ReadVariable(engine, *self, a1) != 0 ? JumpTo(a2) : JumpIf(a3);
 }
 
-void Goto(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
+LineStep Goto(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (self) JumpToLine(*self, IntOrLiteral(engine, *self, a2, a1));
+  return self ? JumpTo(IntOrLiteral(engine, *self, a2, a1)) : kNextLine;
 }
 
-void GotoEnd(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
-  if (Event* self = EventAt(engine.events, caller)) EndList(*self);
+LineStep GotoEnd(Engine& engine, int32_t caller, int32_t, int32_t, int32_t, int32_t) {
+  return EventAt(engine.events, caller) ? kEndList : kNextLine;
 }
 
-void LoopWhileLess(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep LoopWhileLess(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const int32_t c = VarInt(engine, *self, a1);
   if (c < a2) {
     WriteValue(engine, *self, a1, static_cast<double>(c) + 1);
-    JumpToLine(*self, a3);
-  } else {
-    JumpIfLine(*self, a4);
+    return JumpTo(a3);
   }
+  return JumpIf(a4);
 }
 
-void CallFunctionList(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
+LineStep CallFunctionList(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t,
+                          int32_t) {
   Event* self = EventAt(engine.events, caller);
   if (self) CallListInside(engine, caller, IntOrLiteral(engine, *self, a2, a1));
+  return kNextLine;
 }
 
-void IfEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::Equal, a1, a2, a3, a4);
+LineStep IfEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  return CompareAndBranch(engine, caller, Compare::Equal, a1, a2, a3, a4);
 }
-void IfNotEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::NotEqual, a1, a2, a3, a4);
-}
-void IfLessEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::LessEqual, a1, a2, a3, a4);
-}
-void IfGreaterEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+LineStep IfNotEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                     int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::GreaterEqual, a1, a2, a3, a4);
+  return CompareAndBranch(engine, caller, Compare::NotEqual, a1, a2, a3, a4);
 }
-void IfLess(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::Less, a1, a2, a3, a4);
+LineStep IfLessEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                     int32_t a4) {
+  return CompareAndBranch(engine, caller, Compare::LessEqual, a1, a2, a3, a4);
 }
-void IfGreater(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  CompareAndBranch(engine, caller, Compare::Greater, a1, a2, a3, a4);
+LineStep IfGreaterEqual(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                        int32_t a4) {
+  return CompareAndBranch(engine, caller, Compare::GreaterEqual, a1, a2, a3, a4);
 }
-
-void IfEventActive(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  BranchOnState(engine, caller, EventActive, a1, a2, a3, a4);
+LineStep IfLess(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  return CompareAndBranch(engine, caller, Compare::Less, a1, a2, a3, a4);
 }
-void IfEventStopped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                    int32_t a4) {
-  BranchOnState(engine, caller, EventStopped, a1, a2, a3, a4);
-}
-void IfEventSuspended(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                      int32_t a4) {
-  BranchOnState(engine, caller, EventSuspended, a1, a2, a3, a4);
+LineStep IfGreater(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  return CompareAndBranch(engine, caller, Compare::Greater, a1, a2, a3, a4);
 }
 
-void IfInRange(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep IfEventActive(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
+  return BranchOnState(engine, caller, EventActive, a1, a2, a3, a4);
+}
+LineStep IfEventStopped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                        int32_t a4) {
+  return BranchOnState(engine, caller, EventStopped, a1, a2, a3, a4);
+}
+LineStep IfEventSuspended(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t a4) {
+  return BranchOnState(engine, caller, EventSuspended, a1, a2, a3, a4);
+}
+
+LineStep IfInRange(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (self && InRange(engine, *self, a1, a2, a3)) JumpToLine(*self, a4);
+  return self && InRange(engine, *self, a1, a2, a3) ? JumpTo(a4) : kNextLine;
 }
 
-void CallFunctionListIfInRange(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                               int32_t a4) {
+LineStep CallFunctionListIfInRange(Engine& engine, int32_t caller, int32_t a1, int32_t a2,
+                                   int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
   if (self && EventHasKind(engine.events, a4, FunctionListEvent) &&
       InRange(engine, *self, a1, a2, a3))
     CallListInside(engine, caller, a4);
+  return kNextLine;
 }
 
-void CallFunctionListIf(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                        int32_t) {
+LineStep CallFunctionListIf(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                            int32_t) {
   Event* self = EventAt(engine.events, caller);
   if (!self || !EventHasKind(engine.events, a2, FunctionListEvent) ||
       !EventHasKind(engine.events, a3, FunctionListEvent))
-    return;
+    return kNextLine;
   const int32_t list = ReadVariable(engine, *self, a1) != 0 ? a2 : a3;
   if (list != 0) CallListInside(engine, caller, list);
+  return kNextLine;
 }
 
 }  // namespace orvel

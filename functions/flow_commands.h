@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/function_table_state.h"
+
 namespace orvel {
 
 struct Engine;
 
 #define ORVEL_EVENT_FUNCTION(name) \
-  void name(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
+  LineStep name(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
 
 ORVEL_EVENT_FUNCTION(GotoOnFirstRun);             // 1
 ORVEL_EVENT_FUNCTION(IfNonZero);                  // 4

@@ -3,19 +3,25 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/function_table_state.h"
+
 namespace orvel {
 
 struct Engine;
 
-void SceneChange(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SceneQuit(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SaveRequest(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SaveLoadRequest(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+LineStep SceneChange(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                      int32_t a4);
-void SavePeek(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SaveWriteGlobal(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+LineStep SceneQuit(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+LineStep SaveRequest(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                      int32_t a4);
-void SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-void SaveStoreEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+LineStep SaveLoadRequest(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                         int32_t a4);
+LineStep SavePeek(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+LineStep SaveWriteGlobal(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                         int32_t a4);
+LineStep SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4);
+LineStep SaveStoreEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                        int32_t a4);
 
 }  // namespace orvel

@@ -48,16 +48,17 @@ void WriteTableValue(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int
 
 }  // namespace
 
-void VarSet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarSet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   if (Event* e = EventAt(engine.events, a4 != 0 ? a4 : caller)) WriteValue(engine, *e, a1, v);
+  return kNextLine;
 }
 
-void VarCopyFromEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                      int32_t a4) {
+LineStep VarCopyFromEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   int64_t from;
   if (a4 != 0)
     from = VarInt(engine, *self, a4);
@@ -68,211 +69,247 @@ void VarCopyFromEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, in
   else
     from = a2;
   Event* e = EventAt(engine.events, from);
-  if (!e) return;
+  if (!e) return kNextLine;
   const double value = a3 == 9 ? static_cast<double>(from) : ReadVariable(engine, *e, a3);
   WriteValue(engine, *self, a1, value);
+  return kNextLine;
 }
 
-void VarSetOfEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarSetOfEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   if (Event* e = EventAt(engine.events, VarInt(engine, *self, a4))) WriteValue(engine, *e, a1, v);
+  return kNextLine;
 }
 
-void VarAdd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarAdd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
   if (self) WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) + v);
+  return kNextLine;
 }
 
-void VarMul(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarMul(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
   if (self) WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) * v);
+  return kNextLine;
 }
 
-void VarSub(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarSub(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
   if (self) WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) - v);
+  return kNextLine;
 }
 
-void VarDiv(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarDiv(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
   if (self && v != 0) WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) / v);
+  return kNextLine;
 }
 
-void VarAddClamped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarAddClamped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   double s = ReadVariable(engine, *self, a1) + v;
   const float limit = LimitOf(a4);
   if (limit >= 0 ? s > limit : s < limit) s = limit;
   WriteValue(engine, *self, a1, s);
+  return kNextLine;
 }
 
-void VarSubClamped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarSubClamped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   double s = ReadVariable(engine, *self, a1) - v;
   const float limit = LimitOf(a4);
   if (limit >= 0 ? s < limit : s > limit) s = limit;
   WriteValue(engine, *self, a1, s);
+  return kNextLine;
 }
 
-void VarDecay(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarDecay(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   const double x = ReadVariable(engine, *self, a1);
   const double limit = LimitOf(a4);
   WriteValue(engine, *self, a1, x >= 0 ? std::max(x - v, limit) : std::min(x + v, -limit));
+  return kNextLine;
 }
 
-void VarClampAbs(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarClampAbs(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   const double x = ReadVariable(engine, *self, a1);
   WriteValue(engine, *self, a1, x >= 0 ? std::min(x, v) : std::max(x, -v));
+  return kNextLine;
 }
 
-void VarMulAdd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarMulAdd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return;
+  if (!self) return kNextLine;
   const double m = ReadVariable(engine, *self, a4);
   WriteValue(engine, *self, a1, m * ReadVariable(engine, *self, a1) + v);
+  return kNextLine;
 }
 
-void VarAbs(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
+LineStep VarAbs(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
   if (Event* self = EventAt(engine.events, caller))
     WriteValue(engine, *self, a1, std::fabs(ReadVariable(engine, *self, a2)));
+  return kNextLine;
 }
 
-void VarMod(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarMod(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const int32_t d = a3 != 0 ? VarInt(engine, *self, a3) : plat::TruncToInt32(Hundredths(a4));
-  if (d == 0) return;
+  if (d == 0) return kNextLine;
   const int32_t x = VarInt(engine, *self, a2);
   const int32_t r = d == -1 ? 0 : x % d;  // INT32_MIN % -1 would trap
   WriteValue(engine, *self, a1, r);
+  return kNextLine;
 }
 
-void VarAnd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarAnd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (Event* self = EventAt(engine.events, caller))
     WriteValue(engine, *self, a1, VarInt(engine, *self, a2) & BitOperand(engine, *self, a3, a4));
+  return kNextLine;
 }
 
-void VarXor(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarXor(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (Event* self = EventAt(engine.events, caller))
     WriteValue(engine, *self, a1, VarInt(engine, *self, a2) ^ BitOperand(engine, *self, a3, a4));
+  return kNextLine;
 }
 
-void VarOr(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarOr(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (Event* self = EventAt(engine.events, caller))
     WriteValue(engine, *self, a1, VarInt(engine, *self, a2) | BitOperand(engine, *self, a3, a4));
+  return kNextLine;
 }
 
-void VarShiftRight(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarShiftRight(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t) {
   if (Event* self = EventAt(engine.events, caller))
     WriteValue(engine, *self, a3 != 0 ? a3 : a1, VarInt(engine, *self, a1) >> (a2 & 31));
+  return kNextLine;
 }
 
-void VarShiftLeft(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarShiftLeft(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const uint32_t x = static_cast<uint32_t>(VarInt(engine, *self, a1));
   WriteValue(engine, *self, a3 != 0 ? a3 : a1, static_cast<int32_t>(x << (a2 & 31)));
+  return kNextLine;
 }
 
-void VarDigit(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarDigit(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   if (a2 < 0 || a2 > 10) {
     WriteValue(engine, *self, a3, 0);
     self->set(fld::cRetVal, 1);
-    return;
+    return kNextLine;
   }
   const int64_t x = std::llabs(int64_t{VarInt(engine, *self, a1)});
   WriteValue(engine, *self, a3, static_cast<double>((x / powersOfTen[a2]) % 10));
   if (Event* after = EventAt(engine.events, caller))
     after->set(fld::cRetVal, a2 >= 2 && x < powersOfTen[a2] ? 0 : 1);
+  return kNextLine;
 }
 
-void VarSetRandom(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarSetRandom(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   if (Event* self = EventAt(engine.events, caller)) {
     const float lo = static_cast<float>(Hundredths(a2));
     WriteValue(engine, *self, a1, RandomIn(engine, lo, Hundredths(a3)));
   }
+  return kNextLine;
 }
 
-void VarAddRandom(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarAddRandom(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const double lo = static_cast<float>(Hundredths(a2));
   const double hi = Hundredths(a3);
   const int r = engine.random.next();
   WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) + lo + (hi - lo) * r / 32768);
+  return kNextLine;
 }
 
-void VarRandomBetween(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarRandomBetween(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t) {
   if (Event* self = EventAt(engine.events, caller)) {
     const double lo = ReadVariable(engine, *self, a2), hi = ReadVariable(engine, *self, a3);
     WriteValue(engine, *self, a1, RandomIn(engine, lo, hi));
   }
+  return kNextLine;
 }
 
-void VarSetDistance(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarSetDistance(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                        int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const Event* e = EventAt(engine.events, IntOrLiteral(engine, *self, a3, a2));
-  if (!e) return;
+  if (!e) return kNextLine;
   const EventCentre from = CentreOf(*self), to = CentreOf(*e);
   const double dx = to.x - from.x, dy = to.y - from.y;
   WriteValue(engine, *self, a1, std::sqrt(dx * dx + dy * dy));
+  return kNextLine;
 }
 
-void VarSin256(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarSin256(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   WriteTableValue(engine, caller, a1, a2, a3, engine.angles.sineTable256, 255, 0);
+  return kNextLine;
 }
-void VarCos256(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarCos256(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   WriteTableValue(engine, caller, a1, a2, a3, engine.angles.sineTable256, 255, 64);
+  return kNextLine;
 }
-void VarSin4096(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarSin4096(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   WriteTableValue(engine, caller, a1, a2, a3, engine.angles.sineTable4096, 4095, 0);
+  return kNextLine;
 }
-void VarCos4096(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+LineStep VarCos4096(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   WriteTableValue(engine, caller, a1, a2, a3, engine.angles.sineTable4096, 4095, 1024);
+  return kNextLine;
 }
 
-void VarPointLineDistance(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
-                          int32_t a4) {
+LineStep VarPointLineDistance(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                              int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const auto var = [&](int64_t n) -> double { return ReadVariable(engine, *self, n); };
   const double px = var(a2), py = var(a3);
   const double ax = var(a4), ay = var(int64_t{a4} + 1), bx = var(int64_t{a4} + 2),
                by = var(int64_t{a4} + 3);
   const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-  if (length == 0) return;  // no line through one point
+  if (length == 0) return kNextLine;  // no line through one point
   WriteValue(engine, *self, a1, ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / length);
+  return kNextLine;
 }
 
-void VarSetLocalTime(Engine& engine, int32_t caller, int32_t a1, int32_t, int32_t, int32_t) {
+LineStep VarSetLocalTime(Engine& engine, int32_t caller, int32_t a1, int32_t, int32_t, int32_t) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   const plat::LocalTime t = plat::ReadLocalTime();
   const int32_t values[8] = {t.year,   t.month,  t.day,          t.hour,
                              t.minute, t.second, t.milliseconds, t.weekday};
   for (int k = 0; k < 8; ++k) WriteValue(engine, *self, int64_t{a1} + k, values[k]);
+  return kNextLine;
 }
 
-void VarAutoRepeat(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep VarAutoRepeat(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self) return;
+  if (!self) return kNextLine;
   self->set(fld::cRetVal, 0);
-  if (a1 == 0) return;
+  if (a1 == 0) return kNextLine;
   if (VarInt(engine, *self, a1) == 0) {
     WriteValue(engine, *self, a2, 0);
-    return;
+    return kNextLine;
   }
-  if (a2 == 0) return;
+  if (a2 == 0) return kNextLine;
   int64_t c = VarInt(engine, *self, a2);
   if (c == 0) {  // the first frame of a press
     c = -1 - int64_t{a3};
@@ -285,14 +322,17 @@ void VarAutoRepeat(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   } else {
     WriteValue(engine, *self, a2, static_cast<double>(c));
   }
+  return kNextLine;
 }
 
-void LabelSetChar(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+LineStep LabelSetChar(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                      int32_t a4) {
   Event* self = EventAt(engine.events, caller);
-  if (!self || a1 < 0 || a1 >= fld::kLabelSize) return;
+  if (!self || a1 < 0 || a1 >= fld::kLabelSize) return kNextLine;
   const int32_t c = IntOrLiteral(engine, *self, a2, a3);
   if (Event* e = EventAt(engine.events, a4 != 0 ? a4 : caller))
     e->bytes[fld::label + static_cast<size_t>(a1)] = static_cast<uint8_t>(c);
+  return kNextLine;
 }
 
 }  // namespace orvel

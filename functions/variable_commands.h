@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/function_table_state.h"
 #include "functions/flow_commands.h"
 
 namespace orvel {
