@@ -215,8 +215,7 @@ void InitializeGame(Engine& engine) {
   InstallKindTable(engine);
   InstallMotionTable(engine);
   InstallEventFunctions(engine);
-  InstallVariableReaders(engine.vars);
-  InstallVariableWriters(engine.vars);
+  InstallVariables(engine.vars);
   if (a.colorDepth32)
     InstallDrawTypes32(engine);
   else

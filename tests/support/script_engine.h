@@ -28,8 +28,7 @@ class ScriptEngine {
     orvel::InstallKindTable(engine);
     orvel::InstallMotionTable(engine);
     orvel::InstallEventFunctions(engine);
-    orvel::InstallVariableReaders(engine.vars);
-    orvel::InstallVariableWriters(engine.vars);
+    orvel::InstallVariables(engine.vars);
     orvel::BuildAllAngleTables(engine.angles);
     orvel::AllocateEventTable(engine.events, eventCount);
     engine.events.mainEventCount = eventCount;
