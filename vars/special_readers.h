@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/event_record.h"
+#include "engine/hundredths.h"
 
 namespace orvel {
 
@@ -27,10 +28,14 @@ inline float ReadCurrentState(Engine& engine, Event&) {
 inline float ReadCurrentEvent(Engine& engine, Event&) {
   return static_cast<float>(engine.events.currentEvent);
 }
-// The centre offset added to a position.
-template <I32Field Offset, F32Field Position>
-float ReadCentre(Engine&, Event& e) {
-  return static_cast<float>(e.get(Offset) + static_cast<double>(e.get(Position)));
+// The centre of the event at the positions X and Y.
+template <F32Field X, F32Field Y>
+float ReadCentreX(Engine&, Event& e) {
+  return static_cast<float>(CentreAt(e, X, Y).x);
+}
+template <F32Field X, F32Field Y>
+float ReadCentreY(Engine&, Event& e) {
+  return static_cast<float>(CentreAt(e, X, Y).y);
 }
 // The parent's absolute index.
 inline float ReadParentIndex(Engine& engine, Event& e) {
@@ -48,7 +53,7 @@ float ReadZoomedEdge(Engine&, Event& e) {
   else if (zoom == 100)
     w = frame;
   else
-    w = frame * zoom * 0.01;
+    w = Hundredths(frame * zoom);
   return static_cast<float>(e.get(Position) + frame * 0.5 - w * 0.5);
 }
 

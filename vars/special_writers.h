@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/event_record.h"
+#include "engine/hundredths.h"
 #include "events/animation_steppers.h"
 #include "events/path_follower.h"
 #include "input/cursor.h"
@@ -107,10 +108,10 @@ inline void WriteColor(Engine& engine, Event&, float v) {
 }
 // Volumes are written in percent, without a clamp.
 inline void WriteSoundVolume(Engine& engine, Event&, float v) {
-  engine.app.soundVolumeScale = static_cast<float>(v * 0.01);
+  engine.app.soundVolumeScale = static_cast<float>(Hundredths(v));
 }
 inline void WriteMusicVolume(Engine& engine, Event&, float v) {
-  engine.app.musicVolumeScale = static_cast<float>(v * 0.01);
+  engine.app.musicVolumeScale = static_cast<float>(Hundredths(v));
 }
 
 }  // namespace orvel
