@@ -14,8 +14,7 @@ void InstallDispatchTables(Engine& engine) {
   InstallKindTable(engine);
   InstallMotionTable(engine);
   InstallEventFunctions(engine);
-  InstallVariableReaders(engine.vars);
-  InstallVariableWriters(engine.vars);
+  InstallVariables(engine.vars);
   if (engine.app.colorDepth32)
     InstallDrawTypes32(engine);
   else

@@ -1,8 +1,9 @@
-// The conversions between stored values and variable values, shared by the reader and
-// writer tables and by the inline slots: int32 and int16 by value, floats as stored;
-// int32 writes truncate, int16 writes keep the low 16 bits of the truncated value;
-// globals are int32.
+// The conversions between stored values and variable values, shared by the accessors
+// of the plain stored variables and by the inline slots: int32 and int16 by value,
+// floats as stored; int32 writes truncate, int16 writes keep the low 16 bits of the
+// truncated value; globals are int32.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/event_record.h"
@@ -40,6 +41,7 @@ inline void StoreGlobalValue(VariableState& vars, size_t k, float v) {
   vars.globalVariables[k] = plat::TruncToInt32(v);
 }
 
+// The accessors of a plain stored field F of the record.
 template <auto F>
 float ReadField(Engine&, Event& e) {
   return FieldValue(e, F);
@@ -49,6 +51,7 @@ void WriteField(Engine&, Event& e, float v) {
   StoreFieldValue(e, F, v);
 }
 
+// The slots that stand for those accessors on the inline path.
 constexpr VariableSlot SlotOf(I32Field f) {
   return {VariablePlace::Int32Field, f.offset};
 }
@@ -58,23 +61,8 @@ constexpr VariableSlot SlotOf(I16Field f) {
 constexpr VariableSlot SlotOf(F32Field f) {
   return {VariablePlace::FloatField, f.offset};
 }
-constexpr VariableSlot GlobalSlot(int k) {
+constexpr VariableSlot GlobalSlot(size_t k) {
   return {VariablePlace::Global, static_cast<uint16_t>(k)};
-}
-
-// Installs the numbers as the plain field F: its accessor in the reader (writer) table
-// and the slot that ReadVariable (WriteVariable) follows in its place.
-template <auto F, typename... N>
-void InstallFieldReader(VariableState& vars, N... numbers) {
-  ((vars.variableReaders[static_cast<size_t>(numbers)] = ReadField<F>,
-    vars.readSlots[static_cast<size_t>(numbers)] = SlotOf(F)),
-   ...);
-}
-template <auto F, typename... N>
-void InstallFieldWriter(VariableState& vars, N... numbers) {
-  ((vars.variableWriters[static_cast<size_t>(numbers)] = WriteField<F>,
-    vars.writeSlots[static_cast<size_t>(numbers)] = SlotOf(F)),
-   ...);
 }
 
 }  // namespace orvel

@@ -9,8 +9,9 @@
 
 namespace orvel {
 
-void InstallVariableReaders(VariableState& vars);
-void InstallVariableWriters(VariableState& vars);
+// Puts every variable's reader, writer and slots into the tables; numbers without a
+// variable read 0 and ignore writes.
+void InstallVariables(VariableState& vars);
 
 // The 7-character name of a variable ("---" for numbers without one, empty for 0 and
 // numbers outside the table).
