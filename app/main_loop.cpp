@@ -100,33 +100,33 @@ int RunMessageLoop(Engine& engine) {
   AppState& a = engine.app;
   plat::Host& host = engine.host;
   for (;;) {
-    // 1. Every waiting message.
+    // Every waiting message.
     if (!DispatchPendingMessages(engine, true)) return 0;
     // A run limited to a number of frames ends like a quit from the game.
     if (host.frameLimitReached() && !a.shutdownDone) {
       ShutDownInOrder(engine);
       continue;
     }
-    // 2. Idle while inactive (unless "-nostop") or minimised.
+    // Idle while inactive (unless "-nostop") or minimised.
     if ((a.appActive == 0 && (a.activeWindowFlags & kWindowFlagNoStop) == 0) ||
         a.windowVisible == 0) {
       host.waitMessage();
       continue;
     }
-    // 3.-4. The frame time and the input poll.
+    // The frame time and the input poll.
     const uint32_t now = host.timeMs();
     a.frameDelta = static_cast<float>(static_cast<uint32_t>(now - a.lastFrameTime) * 0.001);
     a.lastFrameTime = now;
     elSystem::PollDevices(engine);
     a.inputTimeNow = host.timeMs();
-    // 5. The run state.
+    // The run state.
     if (a.runState == RunStateBoot)
       RunBootState(engine);
     else if (a.runState == RunStateGame)
       RunGameFrame(engine);
-    // 6. Whether the music still plays.
+    // Whether the music still plays.
     elMusic::CheckEnd(engine);
-    // 7.-9. Run state history, blink, per-pass mouse flags.
+    // Run state history, blink, per-pass mouse flags.
     a.previousRunState = a.runState;
     const uint32_t t = host.timeMs();
     if (t >= a.blinkTimer) {
@@ -134,7 +134,7 @@ int RunMessageLoop(Engine& engine) {
       a.blinkTimer = t + (a.blinkOn ? 1000 : 200);
     }
     a.mouseButtonState &= ~MousePassFlags;
-    // 10. The cursor disappears over a window's client area.
+    // The cursor disappears over a window's client area.
     if (a.exclusiveMode == 0 && host.windowExists()) {
       const plat::Point c = host.cursorPos();
       const bool inside = c.x >= a.windowX && c.x < a.windowX + a.startScreenWidth &&
@@ -198,25 +198,24 @@ void RunBootState(Engine& engine) {
 void InitializeGame(Engine& engine) {
   AppState& a = engine.app;
   DrawState& d = engine.draw;
-  // 1. A clean start.
+  // A clean start.
   a.fatalError = 0;
   a.screenInitFailed = 0;
   a.engineDataReleased = 0;
   engine.scene = SceneState{};
-  // 2. The game's random sequence starts from 1.
+  // The game's random sequence starts from 1.
   a.randomSeed = 1;
   engine.random.seed(1);
   // The dispatch tables, the direction grids and the sine tables.
   InstallDispatchTables(engine);
-  // 5. The scratch surface: a square that holds the whole screen either way.
+  // The scratch surface: a square that holds the whole screen either way.
   a.scratchSurfaceSize = std::max(d.screenWidth, d.screenHeight);
   d.scratchSurface =
       elDraw::CreateObject(engine, a.scratchSurfaceSize, a.scratchSurfaceSize, SystemMemorySurface);
-  // 6. The system font.
+  // The system font.
   d.systemFontSurface = elDraw::LoadObject(engine, "SYSFONT", PlainSurface, nullptr);
-  // 7.
   if (a.fatalError) return;
-  // 8.-9. The starting state.
+  // The starting state.
   a.sceneLoadPending = 1;
   a.currentScene = 1;
   a.loadGameRequest = 0;
@@ -231,12 +230,10 @@ void InitializeGame(Engine& engine) {
   a.mouseFrameFlags = 0;
   engine.input.virtualInputs.fill(0);
   ResetJoystickStates(engine);
-  // 10.
   engine.vars.globalVariables.fill(0);
-  // 11. The window title: the last setting 10000 stands.
+  // The window title: the last setting 10000 stands.
   for (const SceneRecord& r : engine.sceneFile.records)
     if (r.scene == 0 && r.type == SettingTitle) engine.host.setWindowTitle(r.text());
-  // 13.-14.
   if (a.noVsyncOption) a.vsyncEnabled = 0;
   StartPxtone(engine);
 }
@@ -291,11 +288,11 @@ void RunGameFrame(Engine& engine) {
     return;
   }
 
-  // 1.-2. The mouse of this frame and the input queue.
+  // The mouse of this frame and the input queue.
   a.mouseFrameFlags |= a.mouseButtonState;
   DrainInputQueue(engine);
 
-  // 3. The frame itself, unless a relaunch is under way.
+  // The frame itself, unless a relaunch is under way.
   if (!a.tempSaveWritten) {
     elDraw::ClearBackBuffer(engine);
     engine.d3d.currentTexture = 65535;
@@ -313,7 +310,7 @@ void RunGameFrame(Engine& engine) {
     }
   }
 
-  // 4.-6. Pacing and presentation.
+  // Pacing and presentation.
   a.frameInterval = NextFrameInterval(engine);
   if (a.pacingEnabled) {
     if (!a.frameStartSet) {
@@ -335,7 +332,7 @@ void RunGameFrame(Engine& engine) {
     if (a.framesPerSecond > 65 && !a.noVsyncOption) a.vsyncEnabled = 0;
   }
 
-  // 7.-8. A fatal error, or a display change asked for by a script.
+  // A fatal error, or a display change asked for by a script.
   if (a.fatalError) {
     ShutDownInOrder(engine);
     return;

@@ -81,32 +81,32 @@ void StartScreen(Engine& engine) {
 
 bool StartUp(Engine& engine) {
   AppState& a = engine.app;
-  // 1.-2. The command line and the program path.
+  // The command line and the program path.
   a.commandLine = engine.process.arguments.substr(0, 255);
   a.programPath = ExtractProgramPath(engine.process.fullCommandLine);
-  // 4. Key commands wait for the first scene.
+  // Key commands wait for the first scene.
   a.engineBusy = 1;
   a.reloadFlag = 0;
-  // 5.-7. The tune library, the options; the clock already counts milliseconds.
+  // The tune library, the options; the clock already counts milliseconds.
   BindPxtone(engine);
   ReadOptions(a);
-  // 8.-9. "scene.scn" and the defaults of its settings.
+  // "scene.scn" and the defaults of its settings.
   LoadSceneFile(engine, "scene.scn");
   SetSceneSettingDefaults(engine);
   if (a.fatalError) return false;
-  // 10.-13. The settings of scene 0, the colour option, the display mode.
+  // The settings of scene 0, the colour option, the display mode.
   ApplySceneSettings(engine);
   if (a.colorOption == 1) a.colorDepth32 = 0;
   if (a.colorOption == 2) a.colorDepth32 = 1;
   a.desktopBitDepth = GetDesktopBitDepth(engine);
   ChooseDisplayMode(engine);
-  // 14.-16. The window.
+  // The window.
   if (!CreateGameWindow(engine)) return false;
-  // 17. The random sequence until the game starts follows the clock.
+  // The random sequence until the game starts follows the clock.
   engine.random.seed(static_cast<uint32_t>(std::time(nullptr)));
-  // 19. The screen.
+  // The screen.
   StartScreen(engine);
-  // 20. The frame clock and the cursor.
+  // The frame clock and the cursor.
   a.frameDelta = 0;
   a.lastFrameTime = engine.host.timeMs();
   StoreCursorPosition(engine, 0);

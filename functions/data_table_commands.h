@@ -5,8 +5,8 @@
 
 namespace orvel {
 
-ORVEL_EVENT_FUNCTION(DataSet);    // 184
-ORVEL_EVENT_FUNCTION(DataSetAt);  // 185
-ORVEL_EVENT_FUNCTION(DataGet);    // 186
+ORVEL_EVENT_FUNCTION(DataSet);
+ORVEL_EVENT_FUNCTION(DataSetAt);
+ORVEL_EVENT_FUNCTION(DataGet);
 
 }  // namespace orvel
