@@ -10,8 +10,7 @@ namespace orvel::elDraw {
 namespace {
 
 plat::Surface* SurfaceOf(Engine& engine, int index) {
-  if (index < 0 || index >= kSurfaceCount) return nullptr;
-  return engine.draw.surfaces[static_cast<size_t>(index)].surface.get();
+  return SurfaceOf(engine.draw, index);
 }
 
 bool FitsInt32(int64_t v) {

@@ -61,7 +61,7 @@ void Piece(Engine& engine, const Frame& f, int32_t image, int64_t dx, int64_t dy
 // Modes 2 to 5. Only strips that lie within the source surface are walked: the others
 // could draw nothing.
 void StripWipe(Engine& engine, const Frame& f, int32_t image, int32_t mode, const Strips& s) {
-  const plat::Surface* src = engine.draw.surfaces[static_cast<size_t>(image)].surface.get();
+  const plat::Surface* src = SurfaceOf(engine.draw, image);
   if (!src) return;
   const bool rows = mode == 2 || mode == 3;
   const int64_t size = rows ? f.height : f.width;

@@ -40,9 +40,8 @@ struct BlitSurfaces {
 
   BlitSurfaces(Engine& engine, int32_t index) {
     DrawState& d = engine.draw;
-    if (index < 0 || index >= kSurfaceCount || !d.backBuffer) return;
-    plat::Surface* s = d.surfaces[static_cast<size_t>(index)].surface.get();
-    if (!s || plat::BytesPerPixel(s->format()) != sizeof(Pixel) ||
+    plat::Surface* s = SurfaceOf(d, index);
+    if (!s || !d.backBuffer || plat::BytesPerPixel(s->format()) != sizeof(Pixel) ||
         plat::BytesPerPixel(d.backBuffer->format()) != sizeof(Pixel))
       return;
     source = s;

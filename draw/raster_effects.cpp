@@ -20,9 +20,8 @@ constexpr int64_t kMinBlock = 32;
 struct RowSpan {
   int64_t first, end;
 };
-RowSpan SourceRows(const Engine& engine, int32_t source, int64_t t, int64_t b) {
-  if (source < 0 || source >= kSurfaceCount) return {0, 0};
-  const plat::Surface* s = engine.draw.surfaces[static_cast<size_t>(source)].surface.get();
+RowSpan SourceRows(Engine& engine, int32_t source, int64_t t, int64_t b) {
+  const plat::Surface* s = SurfaceOf(engine.draw, source);
   if (!s) return {0, 0};
   return {std::max<int64_t>(t, 0), std::min<int64_t>(b, s->height())};
 }
@@ -161,8 +160,7 @@ void BlitTiledScrollTargetPad(Engine& engine, float speedX, float speedY, float 
   DrawState& d = engine.draw;
   const int32_t scratch = d.scratchSurface;
   const plat::Surface* target = d.backBuffer;
-  const bool onScratch = target && scratch >= 0 && scratch < kSurfaceCount &&
-                         d.surfaces[static_cast<size_t>(scratch)].surface.get() == target;
+  const bool onScratch = target && SurfaceOf(d, scratch) == target;
   const int64_t padTop = target ? target->height() - kPadRows : 0;
   // The block fits the strip, and the tiles, cut by the clip in force, stay above it.
   const bool padFits = onScratch && g.h <= kPadRows && padTop >= 0 && d.clipBottom <= padTop;

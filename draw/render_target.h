@@ -33,8 +33,7 @@ class RenderTargetScope {
  public:
   RenderTargetScope(Engine& engine, int32_t index, bool clipToSurface)
       : d_(engine.draw), clip_(d_), target_(d_.backBuffer) {
-    if (index < 0 || index >= kSurfaceCount) return;
-    plat::Surface* s = d_.surfaces[static_cast<size_t>(index)].surface.get();
+    plat::Surface* s = SurfaceOf(d_, index);
     if (!s) return;
     d_.backBuffer = s;
     if (clipToSurface) {

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
 
 #include "engine/engine.h"
 #include "engine/system_services.h"
@@ -14,7 +16,7 @@ struct InternalSurface {
   const char* name;
   const char* failure;
 };
-constexpr InternalSurface kInternalSurfaces[4] = {
+constexpr InternalSurface kInternalSurfaces[kFirstObjectSurface] = {
     {"内部用１", "Bufferスプライトが生成できません"},
     {"内部用２", "Screenスプライトが生成できません"},
     {"内部用３", "Fontスプライトが生成できません"},
@@ -141,8 +143,8 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   d.clipper = !a.exclusiveMode;
 
   // 10. The internal surfaces.
-  for (int i = 0; i < 4; ++i) {
-    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+  for (size_t i = 0; i < std::size(kInternalSurfaces); ++i) {
+    SurfaceRecord& r = d.surfaces[i];
     r.surface = d.directDraw->createSurface(width, height, format);
     if (!r.surface) return Fail(engine, kInternalSurfaces[i].failure);
     r.surface->setColorKey(0);
@@ -160,8 +162,7 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   BuildSineTable360(d);
 
   // 14. Records 4..1023 empty.
-  for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i)
-    d.surfaces[static_cast<size_t>(i)] = SurfaceRecord{};
+  for (SurfaceRecord& r : std::span(d.surfaces).subspan(kFirstObjectSurface)) r = SurfaceRecord{};
 
   // 15. Presentation rectangles.
   d.presentSrcRect = {0, 0, width, height};
