@@ -114,14 +114,14 @@ int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, WideRect f
   const Placement p = CutTo(ClipWithin(engine.draw, *surfaces.target), {x, y, from});
   const int64_t w = p.source.width(), h = p.source.height();
   if (w < 0 || h < 0) return 1;
-  const int64_t left = p.source.left, top = p.source.top;
+  const int64_t left = p.source.left, top = p.source.top, toX = p.x, toY = p.y;
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
   WithChannels<Pixel>(engine.draw, [&](const auto& ch) {
     const auto op = makeOp(engine.draw, ch);
     for (int64_t r = 0; r < h; ++r)
-      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(p.y + r) + p.x, w, op);
+      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(toY + r) + toX, w, op);
   });
   return 1;
 }
@@ -171,6 +171,7 @@ int32_t Rotating(Engine& engine, const WideRect& dest, int32_t angle, float zoom
   const Span sourceRows = SpanWithin(0, Hs, -src.top, surfaces.source->height() - src.top);
   const int64_t sxBegin = sourceColumns.first, sxEnd = sourceColumns.end;
   const int64_t syBegin = sourceRows.first, syEnd = sourceRows.end;
+  const int64_t destLeft = dest.left, destTop = dest.top, srcLeft = src.left, srcTop = src.top;
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
@@ -179,17 +180,18 @@ int32_t Rotating(Engine& engine, const WideRect& dest, int32_t angle, float zoom
     for (int64_t r = skipTop; r < limitBottom; ++r) {
       int64_t X = X0 - r * sinA + skipLeft * cosA;
       int64_t Y = Y0 + r * cosA + skipLeft * sinA;
-      Pixel* row = locks.targetView.row(dest.top + r);
-      for (int64_t c = skipLeft; c < limitRight; ++c, X += cosA, Y += sinA) {
+      // The visible part of the destination row, walked pixel by pixel.
+      Pixel* const row = locks.targetView.row(destTop + r);
+      Pixel* const end = row + (destLeft + limitRight);
+      for (Pixel* out = row + (destLeft + skipLeft); out < end; ++out, X += cosA, Y += sinA) {
         int64_t sx = X / 360 - ox, sy = Y / 360 - oy;
         if (kZoom) {
           sx = plat::TruncToInt32(static_cast<double>(sx) * inverseZoom);
           sy = plat::TruncToInt32(static_cast<double>(sy) * inverseZoom);
         }
         if (sx < sxBegin || sx >= sxEnd || sy < syBegin || sy >= syEnd) continue;
-        const uint32_t s = locks.sourceView.row(src.top + sy)[src.left + sx];
-        Pixel& out = row[dest.left + c];
-        if (s != 0) out = static_cast<Pixel>(op(s, out));
+        const uint32_t s = locks.sourceView.row(srcTop + sy)[srcLeft + sx];
+        if (s != 0) *out = static_cast<Pixel>(op(s, *out));
       }
     }
   });
