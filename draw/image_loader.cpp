@@ -49,15 +49,15 @@ uint32_t MakeImageSurface(Engine& engine, int index, const plat::Bitmap& bitmap,
 // and shows the message.
 bool LoadIntoRecord(Engine& engine, int index, std::string_view name, int kind, int* hasAlpha,
                     const char* place) {
-  // 1. A BMP file in the program's directory; once its surface exists, the copy's result
-  // does not count.
+  // First a BMP file in the program's directory; once its surface exists, the copy's
+  // result does not count.
   if (std::optional<plat::Bitmap> bmp = ReadBmpFile(BasePath(engine, name))) {
     if (MakeImageSurface(engine, index, *bmp, kind) != kNoSurface) {
       ApplyLoadColorKey(engine, index);
       return true;
     }
   }
-  // 2. A bitmap resource of the program, else a PNG file in the current directory.
+  // Then a bitmap resource of the program, else a PNG file in the current directory.
   std::optional<plat::Bitmap> bitmap = ReadBitmapResource(name);
   if (!bitmap) bitmap = elDraw::LoadPngBitmap(name);
   uint32_t code = 0;
