@@ -1,6 +1,7 @@
 #include "draw/draw_type_support.h"
 
 #include "draw/blits.h"
+#include "engine/hundredths.h"
 
 namespace orvel::drawtypes {
 
@@ -27,7 +28,7 @@ int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
 }
 
 float BlendFactor(const Event& event) {
-  return static_cast<float>(event.get(fld::dBlend) * 0.01);
+  return static_cast<float>(Hundredths(event.get(fld::dBlend)));
 }
 
 void ShowRect(Engine& engine, const DepthRoutines& routines, Show how, float factor, int64_t x,

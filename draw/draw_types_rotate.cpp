@@ -1,6 +1,7 @@
 // The rotating draw types: the second image copy rotated by dAngle, zoomed by dZoom.
 #include "draw/draw_type_support.h"
 #include "draw/draw_types.h"
+#include "engine/hundredths.h"
 
 namespace orvel {
 namespace {
@@ -31,7 +32,7 @@ void Zoomed(Engine& engine, int32_t eventIndex, const drawtypes::DepthRoutines& 
   e.set(fld::dZoom, zoom);
   const int32_t image = drawtypes::ImageCopy(engine, e, true);
   if (image == 0) return;
-  const double z = zoom * 0.01;
+  const double z = Hundredths(zoom);
   const int64_t zw = plat::TruncToInt32(f.width * z), zh = plat::TruncToInt32(f.height * z);
   const int64_t left = f.x - (zw >> 1) + (f.width >> 1), top = f.y - (zh >> 1) + (f.height >> 1);
   const elDraw::WideRect to{left, top, left + f.width, top + f.height};
