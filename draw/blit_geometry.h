@@ -54,11 +54,12 @@ struct Span {
 inline Span SpanWithin(int64_t first, int64_t end, int64_t low, int64_t high) {
   return {std::max(first, low), std::min(end, high)};
 }
-// The rows of [top, bottom) that exist in the surface, none without one: a loop over them
-// costs no more than the surface, whatever rectangle the data gives.
-inline Span SurfaceRows(const plat::Surface* s, int64_t top, int64_t bottom) {
+// The rows of `from` that exist in surface object `source`, none without one: a loop over
+// them costs no more than the surface, whatever rectangle the data gives.
+inline Span SourceRows(DrawState& d, int64_t source, const WideRect& from) {
+  const plat::Surface* s = SurfaceOf(d, source);
   if (!s) return {};
-  return SpanWithin(top, bottom, 0, s->height());
+  return SpanWithin(from.top, from.bottom, 0, s->height());
 }
 
 // A copy of the source rectangle with its top-left corner at (x, y).

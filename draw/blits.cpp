@@ -1,5 +1,7 @@
 #include "draw/blits.h"
 
+#include <algorithm>
+
 #include "draw/present.h"
 #include "engine/engine.h"
 
@@ -26,12 +28,6 @@ void ClippedBltFast(Engine& engine, plat::Surface* dest, int64_t x, int64_t y, i
 void KeyedRow(Engine& engine, int64_t x, int64_t y, int source, const WideRect& from, int64_t row) {
   ClippedBltFast(engine, engine.draw.backBuffer, x, y, source,
                  {from.left, row, from.right, row + 1}, true);
-}
-
-// The source rows that exist: rows outside the source surface are never drawn, so the
-// row loops walk only those.
-Span SourceRows(Engine& engine, int source, const WideRect& from) {
-  return SurfaceRows(SurfaceOf(engine.draw, source), from.top, from.bottom);
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ void BltFastOpaqueToObject(Engine& engine, int destination, int x, int y, int so
 void BlitRowRepeat(Engine& engine, int x, int y, int n, int source, const WideRect& from) {
   if (n < 1 || !engine.draw.backBuffer) return;
   const WideRect c = ClipWithin(engine.draw, *engine.draw.backBuffer);
-  const Span rows = SourceRows(engine, source, from);
+  const Span rows = SourceRows(engine.draw, source, from);
   // The first row of the progression top, top + n, ... that exists.
   int64_t s = from.top;
   if (s < rows.first) s += (rows.first - s + n - 1) / n * n;
@@ -76,7 +72,7 @@ void BlitRowRepeat(Engine& engine, int x, int y, int n, int source, const WideRe
 
 void BlitRowSkip(Engine& engine, int x, int y, int n, int source, const WideRect& from) {
   if (n == 0) return;
-  const Span rows = SourceRows(engine, source, from);
+  const Span rows = SourceRows(engine.draw, source, from);
   if (n > 0) {
     int64_t s = from.top + n;
     if (s < rows.first) s += (rows.first - s + n - 1) / n * n;
@@ -97,7 +93,7 @@ void BlitRowJitter(Engine& engine, int x, int y, int n, int source, const WideRe
     BltFastKeyed(engine, x, y, source, from);
     return;
   }
-  const Span rows = SourceRows(engine, source, from);
+  const Span rows = SourceRows(engine.draw, source, from);
   for (int64_t s = rows.first; s < rows.end; ++s) {
     const int64_t offset = engine.random.next() % (2 * int64_t{n}) - n;
     KeyedRow(engine, int64_t{x} + offset, int64_t{y} + (s - from.top), source, from, s);

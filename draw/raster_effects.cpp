@@ -15,11 +15,6 @@ namespace {
 constexpr int64_t kPadRows = 64;
 constexpr int64_t kMinBlock = 32;
 
-// The rows of the rectangle that exist in the source surface: only they are walked.
-Span SourceRows(Engine& engine, int32_t source, const WideRect& from) {
-  return SurfaceRows(SurfaceOf(engine.draw, source), from.top, from.bottom);
-}
-
 // The wave's shift of image row r.
 int64_t WaveShift(int32_t phase, int32_t amplitude, int32_t period, int64_t r) {
   const int64_t a = int64_t{phase} + (period != 0 ? r / period : r);
@@ -42,7 +37,7 @@ void Wave(Engine& engine, int32_t x, int32_t y, int32_t amplitude, int32_t perio
           int32_t source, const WideRect& from, Event& event, int32_t alternate, bool wrap) {
   const int32_t phase = plat::TruncToInt32(event.get(fld::effectPhase));
   const int64_t sign = event.get(fld::waveSign);
-  const Span rows = SourceRows(engine, source, from);
+  const Span rows = SourceRows(engine.draw, source, from);
   for (int64_t r = rows.first; r < rows.end; ++r) {
     int64_t s = WaveShift(phase, amplitude, period, r);
     // The sign flips once per row from the first row of the rectangle on.
@@ -116,7 +111,7 @@ void BlitJitterWrap(Engine& engine, int32_t x, int32_t y, int32_t n, int32_t sou
     BltFastKeyed(engine, x, y, source, from);
     return;
   }
-  const Span rows = SourceRows(engine, source, from);
+  const Span rows = SourceRows(engine.draw, source, from);
   for (int64_t r = rows.first; r < rows.end; ++r) {
     const int64_t s = engine.random.next() % (2 * int64_t{n}) - n;
     ShiftedRow(engine, x, int64_t{y} + (r - from.top), s, source, from, r, true);
@@ -189,7 +184,7 @@ void BlitVerticalSqueeze(Engine& engine, int32_t x, int32_t y, int32_t direction
     // walked.
     const WideRect clip = ClipWithin(engine.draw, *engine.draw.backBuffer);
     const int64_t lowest = clip.top - y, highest = clip.bottom - 1 - y;
-    const Span rows = SourceRows(engine, source, from);
+    const Span rows = SourceRows(engine.draw, source, from);
     int64_t next = rows.first > from.top ? target(rows.first - 1) + 1 : 0;
     for (int64_t r = rows.first; r < rows.end; ++r) {
       const int64_t t = target(r);
