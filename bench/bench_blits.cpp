@@ -80,7 +80,7 @@ void OursKeyed(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
   for (auto _ : state)
-    orvel::elDraw::BltFastKeyed(s.engine, 0, 0, s.sprites[size], 0, 0, size, Height(size));
+    orvel::elDraw::BltFastKeyed(s.engine, 0, 0, s.sprites[size], {0, 0, size, Height(size)});
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 
@@ -88,7 +88,7 @@ void OursOpaque(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
   for (auto _ : state)
-    orvel::elDraw::BltFastOpaque(s.engine, 0, 0, s.sprites[size], 0, 0, size, Height(size));
+    orvel::elDraw::BltFastOpaque(s.engine, 0, 0, s.sprites[size], {0, 0, size, Height(size)});
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 

@@ -72,40 +72,40 @@ int Bottom(int k) {
 const Ours kOurs[] = {
     {"BlendHalf",
      [](orvel::Engine& e, int k) {
-       return el::BlendHalf16(e, 0, 0, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendHalf16(e, 0, 0, kSource + k, {0, 0, Right(k), Bottom(k)});
      },
      [](orvel::Engine& e, int k) {
-       return el::BlendHalf32(e, 0, 0, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendHalf32(e, 0, 0, kSource + k, {0, 0, Right(k), Bottom(k)});
      }},
     {"BlendAlpha",
      [](orvel::Engine& e, int k) {
-       return el::BlendAlpha16(e, 0, 0, 0.6f, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAlpha16(e, 0, 0, 0.6f, kSource + k, {0, 0, Right(k), Bottom(k)});
      },
      [](orvel::Engine& e, int k) {
-       return el::BlendAlpha32(e, 0, 0, 0.6f, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAlpha32(e, 0, 0, 0.6f, kSource + k, {0, 0, Right(k), Bottom(k)});
      }},
     {"BlendAdd",
      [](orvel::Engine& e, int k) {
-       return el::BlendAdd16(e, 0, 0, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAdd16(e, 0, 0, kSource + k, {0, 0, Right(k), Bottom(k)});
      },
      [](orvel::Engine& e, int k) {
-       return el::BlendAdd32(e, 0, 0, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAdd32(e, 0, 0, kSource + k, {0, 0, Right(k), Bottom(k)});
      }},
     {"BlendAddAlpha",
      [](orvel::Engine& e, int k) {
-       return el::BlendAddAlpha16(e, 0, 0, 0.6f, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAddAlpha16(e, 0, 0, 0.6f, kSource + k, {0, 0, Right(k), Bottom(k)});
      },
      [](orvel::Engine& e, int k) {
-       return el::BlendAddAlpha32(e, 0, 0, 0.6f, kSource + k, 0, 0, Right(k), Bottom(k));
+       return el::BlendAddAlpha32(e, 0, 0, 0.6f, kSource + k, {0, 0, Right(k), Bottom(k)});
      }},
     {"RotateZoom",
      [](orvel::Engine& e, int k) {
-       return el::BlitRotateZoom16(e, 0, 0, Right(k), Bottom(k), 30, 1.25f, kSource + k, 0, 0,
-                                   Right(k), Bottom(k));
+       return el::BlitRotateZoom16(e, {0, 0, Right(k), Bottom(k)}, 30, 1.25f, kSource + k,
+                                   {0, 0, Right(k), Bottom(k)});
      },
      [](orvel::Engine& e, int k) {
-       return el::BlitRotateZoom32(e, 0, 0, Right(k), Bottom(k), 30, 1.25f, kSource + k, 0, 0,
-                                   Right(k), Bottom(k));
+       return el::BlitRotateZoom32(e, {0, 0, Right(k), Bottom(k)}, 30, 1.25f, kSource + k,
+                                   {0, 0, Right(k), Bottom(k)});
      }},
 };
 

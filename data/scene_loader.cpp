@@ -9,6 +9,7 @@
 #include "data/map_file.h"
 #include "data/save_file.h"
 #include "data/text_file.h"
+#include "draw/draw_types.h"
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
@@ -111,7 +112,7 @@ void MarkImageUsage(Engine& engine) {
     const Event& e = t.eventTable[static_cast<size_t>(i)];
     const int32_t kind = e.get(fld::kind);
     if (kind == SpriteEvent) {
-      MarkImage(s, e.get(fld::dBMPID), ImageUsageOfDrawType(e.get(fld::dDrawFn)));
+      MarkImage(s, e.get(fld::dBMPID), DrawTypeImageUsage(e.get(fld::dDrawFn)));
     } else if (kind == MapLayerEvent) {
       const int32_t map = e.get(fld::b(0));
       if (map < 0 || map >= static_cast<int32_t>(s.maps.size())) continue;
@@ -203,46 +204,6 @@ void ReleaseSurface(Engine& engine, int32_t index) {
 }
 
 }  // namespace
-
-int32_t ImageUsageOfDrawType(int32_t t) {
-  switch (t) {
-    case 0:
-    case 1:
-    case 8:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 22:
-    case 24:
-    case 31:
-    case 32:
-    case 38:
-    case 39:
-      return UsageSurface;
-    case 27:
-    case 28:
-      return UsageSurface | UsageSecondCopy | UsageTexture;
-    case 35:
-    case 36:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47:
-    case 48:
-      return UsageTexture;
-    case 37:
-    case 40:
-      return 0;
-    default:
-      return UsageSurface | UsageSecondCopy;  // 2-7, 9, 16-21, ... and any other value
-  }
-}
 
 int LoadSceneResources(Engine& engine) {
   SceneState& s = engine.scene;

@@ -10,7 +10,5 @@ struct Engine;
 int LoadSceneResources(Engine& engine);
 // Releases everything the current scene holds.
 void ReleaseSceneData(Engine& engine);
-// The usage bits a sprite's draw type gives its image.
-int32_t ImageUsageOfDrawType(int32_t drawType);
 
 }  // namespace orvel

@@ -15,7 +15,7 @@ void PrintBitmapFont(Engine& engine, int32_t x, int32_t y, int32_t surface, int3
   for (const char ch : FormatLabel(format, value, kTextLimit)) {
     const int64_t g = static_cast<int64_t>(static_cast<unsigned char>(ch)) - 32;
     const int64_t l = g % columns * cellWidth, t = g / columns * cellHeight;
-    BltFastWide(engine, true, at, y, surface, l, t, l + cellWidth, t + cellHeight);
+    BltFastWide(engine, true, at, y, surface, {l, t, l + cellWidth, t + cellHeight});
     at += int64_t{cellWidth} + spacing;
   }
 }

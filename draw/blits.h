@@ -3,29 +3,34 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/blit_geometry.h"
+
 namespace orvel {
 
 struct Engine;
 
 namespace elDraw {
-void BltFastKeyed(Engine& engine, int x, int y, int source, int l, int t, int r, int b);
-void BltFastOpaque(Engine& engine, int x, int y, int source, int l, int t, int r, int b);
-void BltFastKeyedToObject(Engine& engine, int destination, int x, int y, int source, int l, int t,
-                          int r, int b);
-void BltFastOpaqueToObject(Engine& engine, int destination, int x, int y, int source, int l, int t,
-                           int r, int b);
-// BltFastKeyed or BltFastOpaque with a position and rectangle worked out in 64 bits.
-void BltFastWide(Engine& engine, bool keyed, int64_t x, int64_t y, int source, int64_t l, int64_t t,
-                 int64_t r, int64_t b);
+void BltFastKeyed(Engine& engine, int x, int y, int source, const WideRect& from);
+void BltFastOpaque(Engine& engine, int x, int y, int source, const WideRect& from);
+void BltFastKeyedToObject(Engine& engine, int destination, int x, int y, int source,
+                          const WideRect& from);
+void BltFastOpaqueToObject(Engine& engine, int destination, int x, int y, int source,
+                           const WideRect& from);
+// BltFastKeyed or BltFastOpaque with a position worked out in 64 bits.
+void BltFastWide(Engine& engine, bool keyed, int64_t x, int64_t y, int source,
+                 const WideRect& from);
 // Every n-th source row drawn n times (n >= 1).
-void BlitRowRepeat(Engine& engine, int x, int y, int n, int source, int l, int t, int r, int b);
-// Rows t + n, t + 2n, ... (n > 0), or rows at random steps of 1 to |n| (n < 0), in place.
-void BlitRowSkip(Engine& engine, int x, int y, int n, int source, int l, int t, int r, int b);
+void BlitRowRepeat(Engine& engine, int x, int y, int n, int source, const WideRect& from);
+// Rows top + n, top + 2n, ... (n > 0), or rows at random steps of 1 to |n| (n < 0), in
+// place.
+void BlitRowSkip(Engine& engine, int x, int y, int n, int source, const WideRect& from);
 // Each row shifted sideways by a random -n .. n - 1 (n <= 0: one keyed copy).
-void BlitRowJitter(Engine& engine, int x, int y, int n, int source, int l, int t, int r, int b);
-void BlitStretch(Engine& engine, int x, int y, int source, int l, int t, int r, int b, int width,
+void BlitRowJitter(Engine& engine, int x, int y, int n, int source, const WideRect& from);
+void BlitStretch(Engine& engine, int x, int y, int source, const WideRect& from, int width,
                  int height);
-void GrabToObject(Engine& engine, int destination, int l, int t, int r, int b);
+// The rectangle `from` of the render target copied to the top-left corner of surface
+// object `destination`, the part outside the clip rectangle left out.
+void GrabToObject(Engine& engine, int destination, const WideRect& from);
 }  // namespace elDraw
 
 }  // namespace orvel

@@ -1,17 +1,9 @@
 #include "draw/draw_type_support.h"
 
-#include <limits>
-
 #include "draw/blits.h"
+#include "engine/hundredths.h"
 
 namespace orvel::drawtypes {
-namespace {
-
-bool Fits(int64_t v) {
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
-}  // namespace
 
 bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
   Event* e = EventAt(engine.events, eventIndex);
@@ -19,10 +11,8 @@ bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
   frame->event = e;
   frame->x = plat::TruncToInt32(e->get(fld::dXdwpos));
   frame->y = plat::TruncToInt32(e->get(fld::dYdwpos));
-  frame->x1 = e->get(fld::dDrawX1);
-  frame->y1 = e->get(fld::dDrawY1);
-  frame->x2 = e->get(fld::dDrawX2);
-  frame->y2 = e->get(fld::dDrawY2);
+  frame->source = {e->get(fld::dDrawX1), e->get(fld::dDrawY1), e->get(fld::dDrawX2),
+                   e->get(fld::dDrawY2)};
   frame->width = e->get(fld::frameWidth);
   frame->height = e->get(fld::frameHeight);
   return true;
@@ -38,31 +28,30 @@ int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
 }
 
 float BlendFactor(const Event& event) {
-  return static_cast<float>(event.get(fld::dBlend) * 0.01);
+  return static_cast<float>(Hundredths(event.get(fld::dBlend)));
 }
 
 void ShowRect(Engine& engine, const DepthRoutines& routines, Show how, float factor, int64_t x,
-              int64_t y, int32_t source, int64_t l, int64_t t, int64_t r, int64_t b) {
+              int64_t y, int32_t source, const elDraw::WideRect& from) {
   if (how == Show::Keyed || how == Show::Opaque) {
-    elDraw::BltFastWide(engine, how == Show::Keyed, x, y, source, l, t, r, b);
+    elDraw::BltFastWide(engine, how == Show::Keyed, x, y, source, from);
     return;
   }
-  if (!Fits(x) || !Fits(y) || !Fits(l) || !Fits(t) || !Fits(r) || !Fits(b)) return;
+  // The blitters take int32 coordinates.
+  if (!plat::FitsInt32(x) || !plat::FitsInt32(y) || !from.fitsInt32()) return;
   const auto X = static_cast<int32_t>(x), Y = static_cast<int32_t>(y);
-  const auto L = static_cast<int32_t>(l), T = static_cast<int32_t>(t), R = static_cast<int32_t>(r),
-             B = static_cast<int32_t>(b);
   switch (how) {
     case Show::Half:
-      routines.blendHalf(engine, X, Y, source, L, T, R, B);
+      routines.blendHalf(engine, X, Y, source, from);
       break;
     case Show::Add:
-      routines.blendAdd(engine, X, Y, source, L, T, R, B);
+      routines.blendAdd(engine, X, Y, source, from);
       break;
     case Show::Alpha:
-      routines.blendAlpha(engine, X, Y, factor, source, L, T, R, B);
+      routines.blendAlpha(engine, X, Y, factor, source, from);
       break;
     case Show::AddAlpha:
-      routines.blendAddAlpha(engine, X, Y, factor, source, L, T, R, B);
+      routines.blendAddAlpha(engine, X, Y, factor, source, from);
       break;
     default:
       break;

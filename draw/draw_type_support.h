@@ -59,7 +59,7 @@ enum class Show { Keyed, Opaque, Half, Add, Alpha, AddAlpha };
 struct Frame {
   Event* event = nullptr;
   int32_t x = 0, y = 0;
-  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  elDraw::WideRect source;        // dDrawX1, dDrawY1, dDrawX2, dDrawY2
   int32_t width = 0, height = 0;  // frameWidth, frameHeight
 };
 // False when the index names no record.
@@ -72,9 +72,9 @@ int32_t ImageCopy(const Engine& engine, const Event& event, bool second);
 // dBlend percent as the factor of the blitters.
 float BlendFactor(const Event& event);
 
-// The rectangle (l, t, r, b) of `source` shown at (x, y) the way `how` says, with the
-// blitters of the depth and the factor.
+// The rectangle `from` of `source` shown at (x, y) the way `how` says, with the blitters
+// of the depth and the factor.
 void ShowRect(Engine& engine, const DepthRoutines& routines, Show how, float factor, int64_t x,
-              int64_t y, int32_t source, int64_t l, int64_t t, int64_t r, int64_t b);
+              int64_t y, int32_t source, const elDraw::WideRect& from);
 
 }  // namespace orvel::drawtypes

@@ -1,77 +1,114 @@
-// The draw-type table of each colour depth. The 3-D slots (35, 36, 41 to 48) draw
-// nothing without a 3-D device, and 40 never draws.
+// The draw types, one row a number: its name, its handler on a 16-bit and on a 32-bit
+// screen, its handler on a 3-D device, and the forms of its image that the scene loader
+// makes for it. No 3-D handler exists yet: the 3-D types (35, 36, 41 to 48) draw nothing,
+// and the tiled-scroll blends (27, 28) keep their 2-D road; 40 never draws.
+#include <cstddef>
+#include <iterator>
+
 #include "draw/draw_types.h"
 #include "engine/engine.h"
 
 namespace orvel {
 namespace {
 
-using Table = std::array<FrameFunction, kDrawTypeCount>;
+struct DrawTypeRow {
+  int32_t number;
+  const char* name;
+  FrameFunction depth16, depth32;
+  FrameFunction flat3D;  // null: the 2-D handler serves with a 3-D device too
+  int32_t imageUsage;
+};
 
-// Slot by slot; a depth-dependent handler is the member of the depth.
-template <bool Depth32>
-constexpr Table DrawTypes() {
-  return {
-      DrawPlainKeyed,                    //  0 PlainKeyed
-      DrawPlainOpaque,                   //  1 PlainOpaque
-      DrawScaledKeyed,                   //  2 ScaledKeyed
-      DrawScaledOpaque,                  //  3 ScaledOpaque
-      DrawAlphaBlend<Depth32>,           //  4 AlphaBlend
-      DrawHalfBlend<Depth32>,            //  5 HalfBlend
-      DrawRotate<Depth32>,               //  6 Rotate
-      DrawRotateZoom<Depth32>,           //  7 RotateZoom
-      DrawWave,                          //  8 Wave
-      DrawTiledScroll,                   //  9 TiledScroll
-      DrawRowRepeat,                     // 10 RowRepeat
-      DrawRowSkip,                       // 11 RowSkip
-      DrawRowJitter,                     // 12 RowJitter
-      DrawVerticalSqueeze,               // 13 VerticalSqueeze
-      DrawKeyedOnEvenFrames,             // 14 KeyedOnEvenFrames
-      DrawKeyedOnOddFrames,              // 15 KeyedOnOddFrames
-      DrawScaledKeyed,                   // 16 ScaledKeyedAlt
-      DrawScaledHalfBlend<Depth32>,      // 17 ScaledHalfBlend
-      DrawScaledKeyedOnEvenFrames,       // 18 ScaledKeyedOnEvenFrames
-      DrawScaledKeyedOnOddFrames,        // 19 ScaledKeyedOnOddFrames
-      DrawAddAlphaBlend<Depth32>,        // 20 AddAlphaBlend
-      DrawAddBlend<Depth32>,             // 21 AddBlend
-      DrawDigits,                        // 22 Digits
-      DrawScaledAddBlend<Depth32>,       // 23 ScaledAddBlend
-      DrawWipe,                          // 24 Wipe
-      DrawTiledScrollWave,               // 25 TiledScrollWave
-      DrawTiledScrollJitter,             // 26 TiledScrollJitter
-      DrawTiledScrollAlpha<Depth32>,     // 27 TiledScrollAlpha
-      DrawTiledScrollAdd<Depth32>,       // 28 TiledScrollAdd
-      DrawRotateZoomAlpha<Depth32>,      // 29 RotateZoomAlpha
-      DrawRotateZoomAdd<Depth32>,        // 30 RotateZoomAdd
-      DrawDigitsAlpha<Depth32>,          // 31 DigitsAlpha
-      DrawDigitsAdd<Depth32>,            // 32 DigitsAdd
-      DrawScaledAlphaBlend<Depth32>,     // 33 ScaledAlphaBlend
-      DrawScaledAddAlphaBlend<Depth32>,  // 34 ScaledAddAlphaBlend
-      DrawNothing,                       // 35 FlatAlpha (3-D)
-      DrawNothing,                       // 36 FlatAdd (3-D)
-      DrawDebugView<Depth32>,            // 37 DebugView
-      DrawBitmapText,                    // 38 BitmapText
-      DrawPlainKeyed,                    // 39 PlainKeyedAlt
-      DrawNothing,                       // 40 NoDraw
-      DrawNothing,                       // 41 FlatMultiply (3-D)
-      DrawNothing,                       // 42 FlatDigitsAlpha (3-D)
-      DrawNothing,                       // 43 FlatDigitsAdd (3-D)
-      DrawNothing,                       // 44 FlatQuadAlpha (3-D)
-      DrawNothing,                       // 45 FlatQuadAdd (3-D)
-      DrawNothing,                       // 46 FlatTextAlpha (3-D)
-      DrawNothing,                       // 47 FlatTextAdd (3-D)
-      DrawNothing,                       // 48 FlatFlash (3-D)
-  };
+// The image usages: the image itself, with its second copy, as a texture.
+constexpr int32_t kNone = 0;
+constexpr int32_t kFirst = UsageSurface;
+constexpr int32_t kBoth = UsageSurface | UsageSecondCopy;
+constexpr int32_t kTexture = UsageTexture;
+
+// clang-format off
+constexpr DrawTypeRow kDrawTypes[] = {
+    { 0, "PlainKeyed",              DrawPlainKeyed,                 DrawPlainKeyed,                nullptr, kFirst},
+    { 1, "PlainOpaque",             DrawPlainOpaque,                DrawPlainOpaque,               nullptr, kFirst},
+    { 2, "ScaledKeyed",             DrawScaledKeyed,                DrawScaledKeyed,               nullptr, kBoth},
+    { 3, "ScaledOpaque",            DrawScaledOpaque,               DrawScaledOpaque,              nullptr, kBoth},
+    { 4, "AlphaBlend",              DrawAlphaBlend<false>,          DrawAlphaBlend<true>,          nullptr, kBoth},
+    { 5, "HalfBlend",               DrawHalfBlend<false>,           DrawHalfBlend<true>,           nullptr, kBoth},
+    { 6, "Rotate",                  DrawRotate<false>,              DrawRotate<true>,              nullptr, kBoth},
+    { 7, "RotateZoom",              DrawRotateZoom<false>,          DrawRotateZoom<true>,          nullptr, kBoth},
+    { 8, "Wave",                    DrawWave,                       DrawWave,                      nullptr, kFirst},
+    { 9, "TiledScroll",             DrawTiledScroll,                DrawTiledScroll,               nullptr, kBoth},
+    {10, "RowRepeat",               DrawRowRepeat,                  DrawRowRepeat,                 nullptr, kFirst},
+    {11, "RowSkip",                 DrawRowSkip,                    DrawRowSkip,                   nullptr, kFirst},
+    {12, "RowJitter",               DrawRowJitter,                  DrawRowJitter,                 nullptr, kFirst},
+    {13, "VerticalSqueeze",         DrawVerticalSqueeze,            DrawVerticalSqueeze,           nullptr, kFirst},
+    {14, "KeyedOnEvenFrames",       DrawKeyedOnEvenFrames,          DrawKeyedOnEvenFrames,         nullptr, kFirst},
+    {15, "KeyedOnOddFrames",        DrawKeyedOnOddFrames,           DrawKeyedOnOddFrames,          nullptr, kFirst},
+    {16, "ScaledKeyedAlt",          DrawScaledKeyed,                DrawScaledKeyed,               nullptr, kBoth},
+    {17, "ScaledHalfBlend",         DrawScaledHalfBlend<false>,     DrawScaledHalfBlend<true>,     nullptr, kBoth},
+    {18, "ScaledKeyedOnEvenFrames", DrawScaledKeyedOnEvenFrames,    DrawScaledKeyedOnEvenFrames,   nullptr, kBoth},
+    {19, "ScaledKeyedOnOddFrames",  DrawScaledKeyedOnOddFrames,     DrawScaledKeyedOnOddFrames,    nullptr, kBoth},
+    {20, "AddAlphaBlend",           DrawAddAlphaBlend<false>,       DrawAddAlphaBlend<true>,       nullptr, kBoth},
+    {21, "AddBlend",                DrawAddBlend<false>,            DrawAddBlend<true>,            nullptr, kBoth},
+    {22, "Digits",                  DrawDigits,                     DrawDigits,                    nullptr, kFirst},
+    {23, "ScaledAddBlend",          DrawScaledAddBlend<false>,      DrawScaledAddBlend<true>,      nullptr, kBoth},
+    {24, "Wipe",                    DrawWipe,                       DrawWipe,                      nullptr, kFirst},
+    {25, "TiledScrollWave",         DrawTiledScrollWave,            DrawTiledScrollWave,           nullptr, kBoth},
+    {26, "TiledScrollJitter",       DrawTiledScrollJitter,          DrawTiledScrollJitter,         nullptr, kBoth},
+    {27, "TiledScrollAlpha",        DrawTiledScrollAlpha<false>,    DrawTiledScrollAlpha<true>,    nullptr, kBoth | kTexture},
+    {28, "TiledScrollAdd",          DrawTiledScrollAdd<false>,      DrawTiledScrollAdd<true>,      nullptr, kBoth | kTexture},
+    {29, "RotateZoomAlpha",         DrawRotateZoomAlpha<false>,     DrawRotateZoomAlpha<true>,     nullptr, kBoth},
+    {30, "RotateZoomAdd",           DrawRotateZoomAdd<false>,       DrawRotateZoomAdd<true>,       nullptr, kBoth},
+    {31, "DigitsAlpha",             DrawDigitsAlpha<false>,         DrawDigitsAlpha<true>,         nullptr, kFirst},
+    {32, "DigitsAdd",               DrawDigitsAdd<false>,           DrawDigitsAdd<true>,           nullptr, kFirst},
+    {33, "ScaledAlphaBlend",        DrawScaledAlphaBlend<false>,    DrawScaledAlphaBlend<true>,    nullptr, kBoth},
+    {34, "ScaledAddAlphaBlend",     DrawScaledAddAlphaBlend<false>, DrawScaledAddAlphaBlend<true>, nullptr, kBoth},
+    {35, "FlatAlpha",               DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {36, "FlatAdd",                 DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {37, "DebugView",               DrawDebugView<false>,           DrawDebugView<true>,           nullptr, kNone},
+    {38, "BitmapText",              DrawBitmapText,                 DrawBitmapText,                nullptr, kFirst},
+    {39, "PlainKeyedAlt",           DrawPlainKeyed,                 DrawPlainKeyed,                nullptr, kFirst},
+    {40, "NoDraw",                  DrawNothing,                    DrawNothing,                   nullptr, kNone},
+    {41, "FlatMultiply",            DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {42, "FlatDigitsAlpha",         DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {43, "FlatDigitsAdd",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {44, "FlatQuadAlpha",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {45, "FlatQuadAdd",             DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {46, "FlatTextAlpha",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {47, "FlatTextAdd",             DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {48, "FlatFlash",               DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+};
+// clang-format on
+
+constexpr bool EveryNumberInItsRow() {
+  if (std::size(kDrawTypes) != kDrawTypeCount) return false;
+  for (size_t i = 0; i < std::size(kDrawTypes); ++i)
+    if (kDrawTypes[i].number != static_cast<int32_t>(i)) return false;
+  return true;
+}
+static_assert(EveryNumberInItsRow());
+
+void Install(Engine& engine, bool depth32) {
+  const bool use3D = engine.d3d.use3D != 0;
+  for (const DrawTypeRow& row : kDrawTypes) {
+    FrameFunction handler = depth32 ? row.depth32 : row.depth16;
+    if (use3D && row.flat3D) handler = row.flat3D;
+    engine.events.drawTypeTable[static_cast<size_t>(row.number)] = handler;
+  }
 }
 
 }  // namespace
 
 void InstallDrawTypes16(Engine& engine) {
-  engine.events.drawTypeTable = DrawTypes<false>();
+  Install(engine, false);
 }
 
 void InstallDrawTypes32(Engine& engine) {
-  engine.events.drawTypeTable = DrawTypes<true>();
+  Install(engine, true);
+}
+
+int32_t DrawTypeImageUsage(int32_t drawType) {
+  if (drawType < 0 || drawType >= kDrawTypeCount) return kBoth;
+  return kDrawTypes[drawType].imageUsage;
 }
 
 }  // namespace orvel

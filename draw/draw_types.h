@@ -1,7 +1,7 @@
 // The 2-D draw types: each handler puts the current frame of sprite event `eventIndex`
 // on the render target at (dXdwpos, dYdwpos), inside the clip rectangle in force. A
-// handler whose work depends on the colour depth is a template on it, named with the
-// depth's suffix for the table.
+// handler whose work depends on the colour depth is a template on it; the table of draw
+// types names the member of each depth.
 #pragma once
 #include <cstdint>
 
@@ -11,9 +11,14 @@ namespace orvel {
 
 struct Engine;
 
-// Fills drawTypeTable for a 16-bit or a 32-bit screen.
+// Fills drawTypeTable for a 16-bit or a 32-bit screen; with use3D set, a type that has a
+// 3-D handler gets it in place of its 2-D one.
 void InstallDrawTypes16(Engine& engine);
 void InstallDrawTypes32(Engine& engine);
+// The image usage bits (UsageSurface, UsageSecondCopy, UsageTexture) that a sprite of the
+// draw type needs of its image; a number outside the table needs the image and its second
+// copy.
+int32_t DrawTypeImageUsage(int32_t drawType);
 
 // Plain, alternate-frame and scaled types.
 void DrawPlainKeyed(Engine& engine, int32_t eventIndex);
@@ -79,41 +84,5 @@ void DrawWipe(Engine& engine, int32_t eventIndex);
 template <bool Depth32>
 void DrawDebugView(Engine& engine, int32_t eventIndex);
 void DrawBitmapText(Engine& engine, int32_t eventIndex);
-
-// The members of the two tables.
-inline constexpr FrameFunction DrawScaledHalfBlend16 = DrawScaledHalfBlend<false>;
-inline constexpr FrameFunction DrawScaledHalfBlend32 = DrawScaledHalfBlend<true>;
-inline constexpr FrameFunction DrawScaledAddBlend16 = DrawScaledAddBlend<false>;
-inline constexpr FrameFunction DrawScaledAddBlend32 = DrawScaledAddBlend<true>;
-inline constexpr FrameFunction DrawScaledAlphaBlend16 = DrawScaledAlphaBlend<false>;
-inline constexpr FrameFunction DrawScaledAlphaBlend32 = DrawScaledAlphaBlend<true>;
-inline constexpr FrameFunction DrawScaledAddAlphaBlend16 = DrawScaledAddAlphaBlend<false>;
-inline constexpr FrameFunction DrawScaledAddAlphaBlend32 = DrawScaledAddAlphaBlend<true>;
-inline constexpr FrameFunction DrawAlphaBlend16 = DrawAlphaBlend<false>;
-inline constexpr FrameFunction DrawAlphaBlend32 = DrawAlphaBlend<true>;
-inline constexpr FrameFunction DrawHalfBlend16 = DrawHalfBlend<false>;
-inline constexpr FrameFunction DrawHalfBlend32 = DrawHalfBlend<true>;
-inline constexpr FrameFunction DrawAddAlphaBlend16 = DrawAddAlphaBlend<false>;
-inline constexpr FrameFunction DrawAddAlphaBlend32 = DrawAddAlphaBlend<true>;
-inline constexpr FrameFunction DrawAddBlend16 = DrawAddBlend<false>;
-inline constexpr FrameFunction DrawAddBlend32 = DrawAddBlend<true>;
-inline constexpr FrameFunction DrawRotate16 = DrawRotate<false>;
-inline constexpr FrameFunction DrawRotate32 = DrawRotate<true>;
-inline constexpr FrameFunction DrawRotateZoom16 = DrawRotateZoom<false>;
-inline constexpr FrameFunction DrawRotateZoom32 = DrawRotateZoom<true>;
-inline constexpr FrameFunction DrawRotateZoomAlpha16 = DrawRotateZoomAlpha<false>;
-inline constexpr FrameFunction DrawRotateZoomAlpha32 = DrawRotateZoomAlpha<true>;
-inline constexpr FrameFunction DrawRotateZoomAdd16 = DrawRotateZoomAdd<false>;
-inline constexpr FrameFunction DrawRotateZoomAdd32 = DrawRotateZoomAdd<true>;
-inline constexpr FrameFunction DrawTiledScrollAlpha16 = DrawTiledScrollAlpha<false>;
-inline constexpr FrameFunction DrawTiledScrollAlpha32 = DrawTiledScrollAlpha<true>;
-inline constexpr FrameFunction DrawTiledScrollAdd16 = DrawTiledScrollAdd<false>;
-inline constexpr FrameFunction DrawTiledScrollAdd32 = DrawTiledScrollAdd<true>;
-inline constexpr FrameFunction DrawDigitsAlpha16 = DrawDigitsAlpha<false>;
-inline constexpr FrameFunction DrawDigitsAlpha32 = DrawDigitsAlpha<true>;
-inline constexpr FrameFunction DrawDigitsAdd16 = DrawDigitsAdd<false>;
-inline constexpr FrameFunction DrawDigitsAdd32 = DrawDigitsAdd<true>;
-inline constexpr FrameFunction DrawDebugView16 = DrawDebugView<false>;
-inline constexpr FrameFunction DrawDebugView32 = DrawDebugView<true>;
 
 }  // namespace orvel

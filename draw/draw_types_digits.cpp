@@ -39,8 +39,8 @@ void Digits(Engine& engine, int32_t eventIndex, const drawtypes::DepthRoutines& 
   const float factor = drawtypes::BlendFactor(e);
   auto glyph = [&](int64_t g, int64_t position) {
     const int64_t l = w * (g % perRow), t = h * (g / perRow) + rowOffset;
-    drawtypes::ShowRect(engine, routines, how, factor, f.x - step * position, f.y, image, l, t,
-                        l + w, t + h);
+    drawtypes::ShowRect(engine, routines, how, factor, f.x - step * position, f.y, image,
+                        {l, t, l + w, t + h});
   };
   for (int i = 1; i <= k; ++i) glyph(digit(i), i - 1);
   if (value < 0) glyph(kMinusGlyph, k);
@@ -53,34 +53,36 @@ struct Strips {
   int64_t shown(int64_t k) const { return std::min(L, n - k * G); }
 };
 
-void Piece(Engine& engine, const Frame& f, int32_t image, int64_t dx, int64_t dy, int64_t l,
-           int64_t t, int64_t r, int64_t b) {
-  elDraw::BltFastWide(engine, true, f.x + dx, f.y + dy, image, l, t, r, b);
+// The part `from` of the frame's image, keyed, at the offset (dx, dy) from the frame.
+void Piece(Engine& engine, const Frame& f, int32_t image, int64_t dx, int64_t dy,
+           const elDraw::WideRect& from) {
+  elDraw::BltFastWide(engine, true, f.x + dx, f.y + dy, image, from);
 }
 
 // Modes 2 to 5. Only strips that lie within the source surface are walked: the others
 // could draw nothing.
 void StripWipe(Engine& engine, const Frame& f, int32_t image, int32_t mode, const Strips& s) {
-  const plat::Surface* src = engine.draw.surfaces[static_cast<size_t>(image)].surface.get();
+  const plat::Surface* src = SurfaceOf(engine.draw, image);
   if (!src) return;
   const bool rows = mode == 2 || mode == 3;
   const int64_t size = rows ? f.height : f.width;
-  const int64_t origin = rows ? f.y1 : f.x1;  // Y1 or X1
+  const int64_t origin = rows ? f.source.top : f.source.left;  // Y1 or X1
   const int64_t limit = rows ? src->height() : src->width();
   if (s.L == 0) return;
   if (s.n > size / s.L * s.G + s.L) {
-    Piece(engine, f, image, 0, 0, f.x1, f.y1, f.x2, f.y2);
+    Piece(engine, f, image, 0, 0, f.source);
     return;
   }
   if (s.L < 0 || size <= 0) return;
   // A piece from `from` to `to` along the wipe, given as offsets from the origin.
   auto piece = [&](int64_t at, int64_t from, int64_t to) {
+    const elDraw::WideRect& frame = f.source;
     if (rows)
-      Piece(engine, f, image, 0, at, f.x1, origin + from, f.x2, origin + to);
+      Piece(engine, f, image, 0, at, {frame.left, origin + from, frame.right, origin + to});
     else
-      Piece(engine, f, image, at, 0, origin + from, f.y1, origin + to, f.y2);
+      Piece(engine, f, image, at, 0, {origin + from, frame.top, origin + to, frame.bottom});
   };
-  const int64_t end = rows ? f.y2 : f.x2;
+  const int64_t end = rows ? f.source.bottom : f.source.right;
   if (mode == 3 || mode == 4) {
     // Growing downward (rightward), the first strip first.
     int64_t k = origin < 0 ? (-origin + s.L - 1) / s.L : 0;
@@ -134,7 +136,7 @@ void DrawWipe(Engine& engine, int32_t eventIndex) {
   if (image == 0 || W <= 0 || H <= 0) return;
   const int64_t n = e.get(fld::dWaveSp);  // dDwSize
   const int32_t mode = e.get(fld::dDwType);
-  const int64_t X1 = f.x1, Y1 = f.y1, X2 = f.x2, Y2 = f.y2;
+  const int64_t X1 = f.source.left, Y1 = f.source.top, X2 = f.source.right, Y2 = f.source.bottom;
   const int64_t cx = W >> 1, cy = H >> 1;
   // Modes 0 and 1: the reveal along the longer side, the other side in proportion.
   int64_t a = 0, b = 0;
@@ -149,13 +151,13 @@ void DrawWipe(Engine& engine, int32_t eventIndex) {
   }
   switch (mode) {
     case 0:
-      Piece(engine, f, image, 0, 0, X1, Y1, X1 + a, Y2);
-      Piece(engine, f, image, 0, 0, X1, Y1, X2, Y1 + b);
-      Piece(engine, f, image, W - a, 0, X2 - a, Y1, X2, Y2);
-      Piece(engine, f, image, 0, H - b, X1, Y2 - b, X2, Y2);
+      Piece(engine, f, image, 0, 0, {X1, Y1, X1 + a, Y2});
+      Piece(engine, f, image, 0, 0, {X1, Y1, X2, Y1 + b});
+      Piece(engine, f, image, W - a, 0, {X2 - a, Y1, X2, Y2});
+      Piece(engine, f, image, 0, H - b, {X1, Y2 - b, X2, Y2});
       break;
     case 1:
-      Piece(engine, f, image, cx - a, cy - b, X1 + cx - a, Y1 + cy - b, X1 + cx + a, Y1 + cy + b);
+      Piece(engine, f, image, cx - a, cy - b, {X1 + cx - a, Y1 + cy - b, X1 + cx + a, Y1 + cy + b});
       break;
     case 2:
     case 3:
@@ -165,21 +167,21 @@ void DrawWipe(Engine& engine, int32_t eventIndex) {
       break;
     case 6:
       a = std::min(n, cx);
-      Piece(engine, f, image, 0, 0, X1, Y1, X1 + a, Y2);
-      Piece(engine, f, image, W - a, 0, X2 - a, Y1, X2, Y2);
+      Piece(engine, f, image, 0, 0, {X1, Y1, X1 + a, Y2});
+      Piece(engine, f, image, W - a, 0, {X2 - a, Y1, X2, Y2});
       break;
     case 7:
       a = std::min(n, cx);
-      Piece(engine, f, image, cx - a, 0, X1 + cx - a, Y1, X1 + cx + a, Y2);
+      Piece(engine, f, image, cx - a, 0, {X1 + cx - a, Y1, X1 + cx + a, Y2});
       break;
     case 8:
       b = std::min(n, cy);
-      Piece(engine, f, image, 0, 0, X1, Y1, X2, Y1 + b);
-      Piece(engine, f, image, 0, H - b, X1, Y2 - b, X2, Y2);
+      Piece(engine, f, image, 0, 0, {X1, Y1, X2, Y1 + b});
+      Piece(engine, f, image, 0, H - b, {X1, Y2 - b, X2, Y2});
       break;
     case 9:
       b = std::min(n, cy);
-      Piece(engine, f, image, 0, cy - b, X1, Y1 + cy - b, X2, Y1 + cy + b);
+      Piece(engine, f, image, 0, cy - b, {X1, Y1 + cy - b, X2, Y1 + cy + b});
       break;
     default:
       break;

@@ -15,7 +15,7 @@ void Plain(Engine& engine, int32_t eventIndex, bool keyed) {
   if (!drawtypes::FrameOf(engine, eventIndex, &f)) return;
   const int32_t image = drawtypes::ImageCopy(engine, *f.event, false);
   if (image == 0) return;
-  elDraw::BltFastWide(engine, keyed, f.x, f.y, image, f.x1, f.y1, f.x2, f.y2);
+  elDraw::BltFastWide(engine, keyed, f.x, f.y, image, f.source);
 }
 
 // The frame stretched to dSXsiz x dSYsiz on the scratch surface, then shown centred on
@@ -37,14 +37,14 @@ void Scaled(Engine& engine, int32_t eventIndex, const drawtypes::DepthRoutines& 
     // The picture is made in the scratch surface's corner, whatever the screen's clip.
     RenderTargetScope target(engine, scratch, true);
     if (!target.ok()) return;
-    elDraw::BlitStretch(engine, 0, 0, image, f.x1, f.y1, f.x2, f.y2, w, h);
+    elDraw::BlitStretch(engine, 0, 0, image, f.source, w, h);
   }
   const float dx = static_cast<float>((int64_t{w} - f.width) >> 1);
   const float dy = static_cast<float>((int64_t{h} - f.height) >> 1);
   const int32_t px = plat::TruncToInt32(e.get(fld::dXdwpos) - dx);
   const int32_t py = plat::TruncToInt32(e.get(fld::dYdwpos) - dy);
-  drawtypes::ShowRect(engine, routines, how, drawtypes::BlendFactor(e), px, py, scratch, 0, 0, w,
-                      h);
+  drawtypes::ShowRect(engine, routines, how, drawtypes::BlendFactor(e), px, py, scratch,
+                      {0, 0, w, h});
 }
 
 // The screen under the frame grabbed into the scratch surface, the frame mixed into it
@@ -56,18 +56,17 @@ void InPlace(Engine& engine, int32_t eventIndex, const drawtypes::DepthRoutines&
   const int32_t image = drawtypes::ImageCopy(engine, *f.event, true);
   const int32_t scratch = engine.draw.scratchSurface;
   const int64_t right = int64_t{f.x} + f.width, bottom = int64_t{f.y} + f.height;
-  if (image == 0 || right > INT32_MAX || bottom > INT32_MAX) return;
+  if (image == 0 || !plat::FitsInt32(right) || !plat::FitsInt32(bottom)) return;
   {
     ClipScope clip(engine.draw);
     elDraw::SetClipRect(engine, 0, 0, engine.sceneFile.configWidth, engine.sceneFile.configHeight);
-    elDraw::GrabToObject(engine, scratch, f.x, f.y, static_cast<int>(right),
-                         static_cast<int>(bottom));
+    elDraw::GrabToObject(engine, scratch, {f.x, f.y, right, bottom});
     RenderTargetScope target(engine, scratch, false);
     if (!target.ok()) return;
-    drawtypes::ShowRect(engine, routines, how, drawtypes::BlendFactor(*f.event), 0, 0, image, f.x1,
-                        f.y1, f.x2, f.y2);
+    drawtypes::ShowRect(engine, routines, how, drawtypes::BlendFactor(*f.event), 0, 0, image,
+                        f.source);
   }
-  elDraw::BltFastWide(engine, false, f.x, f.y, scratch, 0, 0, f.width, f.height);
+  elDraw::BltFastWide(engine, false, f.x, f.y, scratch, {0, 0, f.width, f.height});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ bool TileScratch(Engine& engine, int32_t eventIndex, Frame* f) {
   elDraw::ClearBackBuffer(engine);
   elDraw::BlitTiledScrollTargetPad(engine, static_cast<float>(e.get(fld::dWaveWt)),
                                    static_cast<float>(e.get(fld::dWaveSz)), e.get(fld::dXdwpos),
-                                   e.get(fld::dYdwpos), image, f->x1, f->y1, f->x2, f->y2, e);
+                                   e.get(fld::dYdwpos), image, f->source, e);
   return true;
 }
 
@@ -45,10 +45,11 @@ void TiledScrollBlend(Engine& engine, int32_t eventIndex, bool additive) {
   const DrawState& d = engine.draw;
   const auto& r = drawtypes::Routines<Depth32>();
   const float factor = drawtypes::BlendFactor(*f.event);
+  const elDraw::WideRect screen{0, 0, d.screenWidth, d.screenHeight};
   if (additive)
-    r.blendAddAlpha(engine, 0, 0, factor, d.scratchSurface, 0, 0, d.screenWidth, d.screenHeight);
+    r.blendAddAlpha(engine, 0, 0, factor, d.scratchSurface, screen);
   else
-    r.blendAlpha(engine, 0, 0, factor, d.scratchSurface, 0, 0, d.screenWidth, d.screenHeight);
+    r.blendAlpha(engine, 0, 0, factor, d.scratchSurface, screen);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void DrawWave(Engine& engine, int32_t eventIndex) {
   if (!FirstCopyFrame(engine, eventIndex, &f, &image)) return;
   Event& e = *f.event;
   elDraw::BlitWave(engine, f.x, f.y, e.get(fld::dWaveWt), e.get(fld::dWaveSz),
-                   static_cast<float>(e.get(fld::dWaveSp)), image, f.x1, f.y1, f.x2, f.y2, e,
+                   static_cast<float>(e.get(fld::dWaveSp)), image, f.source, e,
                    e.get(fld::dWaveMd));
 }
 
@@ -70,7 +71,7 @@ void DrawTiledScroll(Engine& engine, int32_t eventIndex) {
   Event& e = *f.event;
   elDraw::BlitTiledScroll(engine, static_cast<float>(e.get(fld::dWaveWt)),
                           static_cast<float>(e.get(fld::dWaveSz)), e.get(fld::dXdwpos),
-                          e.get(fld::dYdwpos), image, f.x1, f.y1, f.x2, f.y2, e);
+                          e.get(fld::dYdwpos), image, f.source, e);
 }
 
 void DrawRowRepeat(Engine& engine, int32_t eventIndex) {
@@ -79,7 +80,7 @@ void DrawRowRepeat(Engine& engine, int32_t eventIndex) {
   if (!FirstCopyFrame(engine, eventIndex, &f, &image)) return;
   Event& e = *f.event;
   if (e.get(fld::dWaveSp) < 1) e.set(fld::dWaveSp, 1);  // dDwSize
-  elDraw::BlitRowRepeat(engine, f.x, f.y, e.get(fld::dWaveSp), image, f.x1, f.y1, f.x2, f.y2);
+  elDraw::BlitRowRepeat(engine, f.x, f.y, e.get(fld::dWaveSp), image, f.source);
 }
 
 void DrawRowSkip(Engine& engine, int32_t eventIndex) {
@@ -87,14 +88,14 @@ void DrawRowSkip(Engine& engine, int32_t eventIndex) {
   int32_t image;
   if (!FirstCopyFrame(engine, eventIndex, &f, &image)) return;
   const int32_t n = f.event->get(fld::dWaveMd);  // dLineIv
-  elDraw::BlitRowSkip(engine, f.x, f.y, n == 0 ? 1 : n, image, f.x1, f.y1, f.x2, f.y2);
+  elDraw::BlitRowSkip(engine, f.x, f.y, n == 0 ? 1 : n, image, f.source);
 }
 
 void DrawRowJitter(Engine& engine, int32_t eventIndex) {
   Frame f;
   int32_t image;
   if (!FirstCopyFrame(engine, eventIndex, &f, &image)) return;
-  elDraw::BlitRowJitter(engine, f.x, f.y, f.event->get(fld::dGapSz), image, f.x1, f.y1, f.x2, f.y2);
+  elDraw::BlitRowJitter(engine, f.x, f.y, f.event->get(fld::dGapSz), image, f.source);
 }
 
 void DrawVerticalSqueeze(Engine& engine, int32_t eventIndex) {
@@ -103,8 +104,7 @@ void DrawVerticalSqueeze(Engine& engine, int32_t eventIndex) {
   if (!FirstCopyFrame(engine, eventIndex, &f, &image)) return;
   Event& e = *f.event;
   elDraw::BlitVerticalSqueeze(engine, f.x, f.y, e.get(fld::dDwType),
-                              static_cast<float>(e.get(fld::dFallSp)), image, f.x1, f.y1, f.x2,
-                              f.y2, e);
+                              static_cast<float>(e.get(fld::dFallSp)), image, f.source, e);
 }
 
 void DrawTiledScrollWave(Engine& engine, int32_t eventIndex) {
@@ -113,16 +113,16 @@ void DrawTiledScrollWave(Engine& engine, int32_t eventIndex) {
   Event& e = *f.event;
   const DrawState& d = engine.draw;
   elDraw::BlitWaveWrap(engine, 0, 0, e.get(fld::dWaveWt), e.get(fld::dWaveSz),
-                       static_cast<float>(e.get(fld::dWaveSp)), d.scratchSurface, 0, 0,
-                       d.screenWidth, d.screenHeight, e, e.get(fld::dWaveMd));
+                       static_cast<float>(e.get(fld::dWaveSp)), d.scratchSurface,
+                       {0, 0, d.screenWidth, d.screenHeight}, e, e.get(fld::dWaveMd));
 }
 
 void DrawTiledScrollJitter(Engine& engine, int32_t eventIndex) {
   Frame f;
   if (!TileScratch(engine, eventIndex, &f)) return;
   const DrawState& d = engine.draw;
-  elDraw::BlitJitterWrap(engine, 0, 0, f.event->get(fld::dGapSz), d.scratchSurface, 0, 0,
-                         d.screenWidth, d.screenHeight);
+  elDraw::BlitJitterWrap(engine, 0, 0, f.event->get(fld::dGapSz), d.scratchSurface,
+                         {0, 0, d.screenWidth, d.screenHeight});
 }
 
 template <bool Depth32>

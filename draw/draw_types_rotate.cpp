@@ -1,8 +1,7 @@
 // The rotating draw types: the second image copy rotated by dAngle, zoomed by dZoom.
-#include <climits>
-
 #include "draw/draw_type_support.h"
 #include "draw/draw_types.h"
+#include "engine/hundredths.h"
 
 namespace orvel {
 namespace {
@@ -16,10 +15,6 @@ int32_t Degrees(Engine& engine, Event& e) {
   double d = 360 - static_cast<double>(angle) / engine.sceneFile.angleSteps * 360;
   if (d == 360) d = 0;
   return plat::TruncToInt32(d);
-}
-
-bool Fits(int64_t v) {
-  return v >= INT32_MIN && v <= INT32_MAX;
 }
 
 enum class Store { Copy, Alpha, Add };
@@ -37,26 +32,22 @@ void Zoomed(Engine& engine, int32_t eventIndex, const drawtypes::DepthRoutines& 
   e.set(fld::dZoom, zoom);
   const int32_t image = drawtypes::ImageCopy(engine, e, true);
   if (image == 0) return;
-  const double z = zoom * 0.01;
+  const double z = Hundredths(zoom);
   const int64_t zw = plat::TruncToInt32(f.width * z), zh = plat::TruncToInt32(f.height * z);
   const int64_t left = f.x - (zw >> 1) + (f.width >> 1), top = f.y - (zh >> 1) + (f.height >> 1);
-  const int64_t right = left + f.width, bottom = top + f.height;
-  if (!Fits(left) || !Fits(top) || !Fits(right) || !Fits(bottom)) return;
-  const auto l = static_cast<int32_t>(left), t = static_cast<int32_t>(top),
-             r = static_cast<int32_t>(right), b = static_cast<int32_t>(bottom);
+  const elDraw::WideRect to{left, top, left + f.width, top + f.height};
+  if (!to.fitsInt32()) return;
   const auto zf = static_cast<float>(z);
   const float factor = drawtypes::BlendFactor(e);
   switch (store) {
     case Store::Copy:
-      routines.blitRotateZoom(engine, l, t, r, b, degrees, zf, image, f.x1, f.y1, f.x2, f.y2);
+      routines.blitRotateZoom(engine, to, degrees, zf, image, f.source);
       break;
     case Store::Alpha:
-      routines.blitRotateZoomAlpha(engine, l, t, r, b, degrees, zf, factor, image, f.x1, f.y1, f.x2,
-                                   f.y2);
+      routines.blitRotateZoomAlpha(engine, to, degrees, zf, factor, image, f.source);
       break;
     case Store::Add:
-      routines.blitRotateZoomAdd(engine, l, t, r, b, degrees, zf, factor, image, f.x1, f.y1, f.x2,
-                                 f.y2);
+      routines.blitRotateZoomAdd(engine, to, degrees, zf, factor, image, f.source);
       break;
   }
 }
@@ -69,11 +60,9 @@ void DrawRotate(Engine& engine, int32_t eventIndex) {
   if (!drawtypes::FrameOf(engine, eventIndex, &f)) return;
   const int32_t degrees = Degrees(engine, *f.event);
   const int32_t image = drawtypes::ImageCopy(engine, *f.event, true);
-  const int64_t right = int64_t{f.x} + f.width, bottom = int64_t{f.y} + f.height;
-  if (image == 0 || !Fits(right) || !Fits(bottom)) return;
-  drawtypes::Routines<Depth32>().blitRotate(engine, f.x, f.y, static_cast<int32_t>(right),
-                                            static_cast<int32_t>(bottom), degrees, image, f.x1,
-                                            f.y1, f.x2, f.y2);
+  const elDraw::WideRect to{f.x, f.y, int64_t{f.x} + f.width, int64_t{f.y} + f.height};
+  if (image == 0 || !to.fitsInt32()) return;
+  drawtypes::Routines<Depth32>().blitRotate(engine, to, degrees, image, f.source);
 }
 
 template <bool Depth32>

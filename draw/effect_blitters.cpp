@@ -20,6 +20,12 @@ using effect::Copy;
 using effect::HalfMix;
 using effect::WeightedAdd;
 using effect::WithChannels;
+using elDraw::ClipWithin;
+using elDraw::CutTo;
+using elDraw::Placement;
+using elDraw::Span;
+using elDraw::SpanWithin;
+using elDraw::WideRect;
 
 // ---------------------------------------------------------------------------------------
 // Surfaces.
@@ -40,9 +46,8 @@ struct BlitSurfaces {
 
   BlitSurfaces(Engine& engine, int32_t index) {
     DrawState& d = engine.draw;
-    if (index < 0 || index >= kSurfaceCount || !d.backBuffer) return;
-    plat::Surface* s = d.surfaces[static_cast<size_t>(index)].surface.get();
-    if (!s || plat::BytesPerPixel(s->format()) != sizeof(Pixel) ||
+    plat::Surface* s = SurfaceOf(d, index);
+    if (!s || !d.backBuffer || plat::BytesPerPixel(s->format()) != sizeof(Pixel) ||
         plat::BytesPerPixel(d.backBuffer->format()) != sizeof(Pixel))
       return;
     source = s;
@@ -84,60 +89,39 @@ class Locks {
   bool sourceLocked_ = false, targetLocked_ = false;
 };
 
-// The clip rectangle within the render target.
-struct Box {
-  int64_t left, top, right, bottom;
-};
-Box TargetClip(const DrawState& d, const plat::Surface& target) {
-  return {std::max<int64_t>(d.clipLeft, 0), std::max<int64_t>(d.clipTop, 0),
-          std::min<int64_t>(d.clipRight, target.width()),
-          std::min<int64_t>(d.clipBottom, target.height())};
-}
-
 // ---------------------------------------------------------------------------------------
 // The straight blitters.
 
 template <class Pixel, class MakeOp>
-int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, int64_t left, int64_t top,
-                 int64_t right, int64_t bottom, const MakeOp& makeOp) {
+int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, WideRect from,
+                 const MakeOp& makeOp) {
   const BlitSurfaces<Pixel> surfaces(engine, index);
   if (!surfaces.ok()) return 0;
 
   // The source rectangle within the source surface; its left and top edges carry the
   // destination with them.
-  if (left < 0) {
-    x -= left;
-    left = 0;
+  if (from.left < 0) {
+    x -= from.left;
+    from.left = 0;
   }
-  if (top < 0) {
-    y -= top;
-    top = 0;
+  if (from.top < 0) {
+    y -= from.top;
+    from.top = 0;
   }
-  right = std::min<int64_t>(right, surfaces.source->width());
-  bottom = std::min<int64_t>(bottom, surfaces.source->height());
+  from.right = std::min<int64_t>(from.right, surfaces.source->width());
+  from.bottom = std::min<int64_t>(from.bottom, surfaces.source->height());
 
-  const Box clip = TargetClip(engine.draw, *surfaces.target);
-  int64_t w = right - left, h = bottom - top;
-  if (x + w > clip.right) w = clip.right - x;
-  if (y + h > clip.bottom) h = clip.bottom - y;
-  if (x < clip.left) {
-    w -= clip.left - x;
-    left += clip.left - x;
-    x = clip.left;
-  }
-  if (y < clip.top) {
-    h -= clip.top - y;
-    top += clip.top - y;
-    y = clip.top;
-  }
+  const Placement p = CutTo(ClipWithin(engine.draw, *surfaces.target), {x, y, from});
+  const int64_t w = p.source.width(), h = p.source.height();
   if (w < 0 || h < 0) return 1;
+  const int64_t left = p.source.left, top = p.source.top, toX = p.x, toY = p.y;
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
   WithChannels<Pixel>(engine.draw, [&](const auto& ch) {
     const auto op = makeOp(engine.draw, ch);
     for (int64_t r = 0; r < h; ++r)
-      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(y + r) + x, w, op);
+      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(toY + r) + toX, w, op);
   });
   return 1;
 }
@@ -145,31 +129,24 @@ int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, int64_t le
 // ---------------------------------------------------------------------------------------
 // The rotating blitters.
 
-struct DestinationRect {
-  int64_t left, top, right, bottom;
-};
-struct SourceRect {
-  int32_t index;
-  int64_t left, top, right, bottom;
-};
-
 // zoom is used when kZoom; the plain rotation neither tests nor scales by it.
 template <class Pixel, bool kZoom, class MakeOp>
-int32_t Rotating(Engine& engine, const DestinationRect& dest, int32_t angle, float zoom,
-                 const SourceRect& src, const MakeOp& makeOp) {
-  const BlitSurfaces<Pixel> surfaces(engine, src.index);
+int32_t Rotating(Engine& engine, const WideRect& dest, int32_t angle, float zoom, int32_t index,
+                 const WideRect& src, const MakeOp& makeOp) {
+  const BlitSurfaces<Pixel> surfaces(engine, index);
   if (!surfaces.ok()) return 0;
   const DrawState& d = engine.draw;
 
-  const int64_t W = dest.right - dest.left, H = dest.bottom - dest.top;
-  const int64_t Ws = src.right - src.left, Hs = src.bottom - src.top;
+  const int64_t W = dest.width(), H = dest.height();
+  const int64_t Ws = src.width(), Hs = src.height();
 
-  // The destination columns and rows inside the clip rectangle.
-  const Box clip = TargetClip(d, *surfaces.target);
-  const int64_t skipLeft = dest.left < clip.left ? clip.left - dest.left : 0;
-  const int64_t limitRight = dest.right > clip.right ? clip.right - dest.left : W;
-  const int64_t skipTop = dest.top < clip.top ? clip.top - dest.top : 0;
-  const int64_t limitBottom = dest.bottom > clip.bottom ? clip.bottom - dest.top : H;
+  // The destination columns and rows inside the clip rectangle, as offsets into the
+  // destination.
+  const WideRect clip = ClipWithin(d, *surfaces.target);
+  const Span columns = SpanWithin(0, W, clip.left - dest.left, clip.right - dest.left);
+  const Span rows = SpanWithin(0, H, clip.top - dest.top, clip.bottom - dest.top);
+  const int64_t skipLeft = columns.first, limitRight = columns.end;
+  const int64_t skipTop = rows.first, limitBottom = rows.end;
   if (limitRight < skipLeft || limitBottom < skipTop) return 1;
   if (kZoom && !(zoom > 0)) return 1;
 
@@ -190,10 +167,11 @@ int32_t Rotating(Engine& engine, const DestinationRect& dest, int32_t angle, flo
   const int64_t Y0 = (360 - cosA) * zh - sinA * zw;
 
   // Source offsets that lie in the rectangle and in the surface.
-  const int64_t sxBegin = std::max<int64_t>(0, -src.left);
-  const int64_t sxEnd = std::min<int64_t>(Ws, surfaces.source->width() - src.left);
-  const int64_t syBegin = std::max<int64_t>(0, -src.top);
-  const int64_t syEnd = std::min<int64_t>(Hs, surfaces.source->height() - src.top);
+  const Span sourceColumns = SpanWithin(0, Ws, -src.left, surfaces.source->width() - src.left);
+  const Span sourceRows = SpanWithin(0, Hs, -src.top, surfaces.source->height() - src.top);
+  const int64_t sxBegin = sourceColumns.first, sxEnd = sourceColumns.end;
+  const int64_t syBegin = sourceRows.first, syEnd = sourceRows.end;
+  const int64_t destLeft = dest.left, destTop = dest.top, srcLeft = src.left, srcTop = src.top;
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
@@ -202,17 +180,18 @@ int32_t Rotating(Engine& engine, const DestinationRect& dest, int32_t angle, flo
     for (int64_t r = skipTop; r < limitBottom; ++r) {
       int64_t X = X0 - r * sinA + skipLeft * cosA;
       int64_t Y = Y0 + r * cosA + skipLeft * sinA;
-      Pixel* row = locks.targetView.row(dest.top + r);
-      for (int64_t c = skipLeft; c < limitRight; ++c, X += cosA, Y += sinA) {
+      // The visible part of the destination row, walked pixel by pixel.
+      Pixel* const row = locks.targetView.row(destTop + r);
+      Pixel* const end = row + (destLeft + limitRight);
+      for (Pixel* out = row + (destLeft + skipLeft); out < end; ++out, X += cosA, Y += sinA) {
         int64_t sx = X / 360 - ox, sy = Y / 360 - oy;
         if (kZoom) {
           sx = plat::TruncToInt32(static_cast<double>(sx) * inverseZoom);
           sy = plat::TruncToInt32(static_cast<double>(sy) * inverseZoom);
         }
         if (sx < sxBegin || sx >= sxEnd || sy < syBegin || sy >= syEnd) continue;
-        const uint32_t s = locks.sourceView.row(src.top + sy)[src.left + sx];
-        Pixel& out = row[dest.left + c];
-        if (s != 0) out = static_cast<Pixel>(op(s, out));
+        const uint32_t s = locks.sourceView.row(srcTop + sy)[srcLeft + sx];
+        if (s != 0) *out = static_cast<Pixel>(op(s, *out));
       }
     }
   });
@@ -247,84 +226,66 @@ auto MakeWeighted(float factor) {
 
 namespace elDraw {
 
-int32_t BlendHalf16(Engine& e, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                    int32_t right, int32_t bottom) {
-  return Straight<uint16_t>(e, x, y, source, left, top, right, bottom, MakeHalf<uint16_t>());
+int32_t BlendHalf16(Engine& e, int32_t x, int32_t y, int32_t source, const WideRect& from) {
+  return Straight<uint16_t>(e, x, y, source, from, MakeHalf<uint16_t>());
 }
-int32_t BlendHalf32(Engine& e, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                    int32_t right, int32_t bottom) {
-  return Straight<uint32_t>(e, x, y, source, left, top, right, bottom, MakeHalf<uint32_t>());
+int32_t BlendHalf32(Engine& e, int32_t x, int32_t y, int32_t source, const WideRect& from) {
+  return Straight<uint32_t>(e, x, y, source, from, MakeHalf<uint32_t>());
 }
-int32_t BlendAlpha16(Engine& e, int32_t x, int32_t y, float alpha, int32_t source, int32_t left,
-                     int32_t top, int32_t right, int32_t bottom) {
-  return Straight<uint16_t>(e, x, y, source, left, top, right, bottom, MakeAlpha(alpha));
+int32_t BlendAlpha16(Engine& e, int32_t x, int32_t y, float alpha, int32_t source,
+                     const WideRect& from) {
+  return Straight<uint16_t>(e, x, y, source, from, MakeAlpha(alpha));
 }
-int32_t BlendAlpha32(Engine& e, int32_t x, int32_t y, float alpha, int32_t source, int32_t left,
-                     int32_t top, int32_t right, int32_t bottom) {
-  return Straight<uint32_t>(e, x, y, source, left, top, right, bottom, MakeAlpha(alpha));
+int32_t BlendAlpha32(Engine& e, int32_t x, int32_t y, float alpha, int32_t source,
+                     const WideRect& from) {
+  return Straight<uint32_t>(e, x, y, source, from, MakeAlpha(alpha));
 }
-int32_t BlendAdd16(Engine& e, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                   int32_t right, int32_t bottom) {
-  return Straight<uint16_t>(e, x, y, source, left, top, right, bottom, MakeAdd());
+int32_t BlendAdd16(Engine& e, int32_t x, int32_t y, int32_t source, const WideRect& from) {
+  return Straight<uint16_t>(e, x, y, source, from, MakeAdd());
 }
-int32_t BlendAdd32(Engine& e, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                   int32_t right, int32_t bottom) {
-  return Straight<uint32_t>(e, x, y, source, left, top, right, bottom, MakeAdd());
+int32_t BlendAdd32(Engine& e, int32_t x, int32_t y, int32_t source, const WideRect& from) {
+  return Straight<uint32_t>(e, x, y, source, from, MakeAdd());
 }
-int32_t BlendAddAlpha16(Engine& e, int32_t x, int32_t y, float factor, int32_t source, int32_t left,
-                        int32_t top, int32_t right, int32_t bottom) {
-  return Straight<uint16_t>(e, x, y, source, left, top, right, bottom, MakeWeighted(factor));
+int32_t BlendAddAlpha16(Engine& e, int32_t x, int32_t y, float factor, int32_t source,
+                        const WideRect& from) {
+  return Straight<uint16_t>(e, x, y, source, from, MakeWeighted(factor));
 }
-int32_t BlendAddAlpha32(Engine& e, int32_t x, int32_t y, float factor, int32_t source, int32_t left,
-                        int32_t top, int32_t right, int32_t bottom) {
-  return Straight<uint32_t>(e, x, y, source, left, top, right, bottom, MakeWeighted(factor));
+int32_t BlendAddAlpha32(Engine& e, int32_t x, int32_t y, float factor, int32_t source,
+                        const WideRect& from) {
+  return Straight<uint32_t>(e, x, y, source, from, MakeWeighted(factor));
 }
 
-int32_t BlitRotate16(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                     int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint16_t, false>(e, {dl, dt, dr, db}, angle, 1.0f,
-                                   {source, left, top, right, bottom}, MakeCopy());
+int32_t BlitRotate16(Engine& e, const WideRect& to, int32_t angle, int32_t source,
+                     const WideRect& from) {
+  return Rotating<uint16_t, false>(e, to, angle, 1.0f, source, from, MakeCopy());
 }
-int32_t BlitRotate32(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                     int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint32_t, false>(e, {dl, dt, dr, db}, angle, 1.0f,
-                                   {source, left, top, right, bottom}, MakeCopy());
+int32_t BlitRotate32(Engine& e, const WideRect& to, int32_t angle, int32_t source,
+                     const WideRect& from) {
+  return Rotating<uint32_t, false>(e, to, angle, 1.0f, source, from, MakeCopy());
 }
-int32_t BlitRotateZoom16(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                         float zoom, int32_t source, int32_t left, int32_t top, int32_t right,
-                         int32_t bottom) {
-  return Rotating<uint16_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeCopy());
+int32_t BlitRotateZoom16(Engine& e, const WideRect& to, int32_t angle, float zoom, int32_t source,
+                         const WideRect& from) {
+  return Rotating<uint16_t, true>(e, to, angle, zoom, source, from, MakeCopy());
 }
-int32_t BlitRotateZoom32(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                         float zoom, int32_t source, int32_t left, int32_t top, int32_t right,
-                         int32_t bottom) {
-  return Rotating<uint32_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeCopy());
+int32_t BlitRotateZoom32(Engine& e, const WideRect& to, int32_t angle, float zoom, int32_t source,
+                         const WideRect& from) {
+  return Rotating<uint32_t, true>(e, to, angle, zoom, source, from, MakeCopy());
 }
-int32_t BlitRotateZoomAlpha16(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                              int32_t angle, float zoom, float alpha, int32_t source, int32_t left,
-                              int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint16_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeAlpha(alpha));
+int32_t BlitRotateZoomAlpha16(Engine& e, const WideRect& to, int32_t angle, float zoom, float alpha,
+                              int32_t source, const WideRect& from) {
+  return Rotating<uint16_t, true>(e, to, angle, zoom, source, from, MakeAlpha(alpha));
 }
-int32_t BlitRotateZoomAlpha32(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                              int32_t angle, float zoom, float alpha, int32_t source, int32_t left,
-                              int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint32_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeAlpha(alpha));
+int32_t BlitRotateZoomAlpha32(Engine& e, const WideRect& to, int32_t angle, float zoom, float alpha,
+                              int32_t source, const WideRect& from) {
+  return Rotating<uint32_t, true>(e, to, angle, zoom, source, from, MakeAlpha(alpha));
 }
-int32_t BlitRotateZoomAdd16(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                            int32_t angle, float zoom, float factor, int32_t source, int32_t left,
-                            int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint16_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeWeighted(factor));
+int32_t BlitRotateZoomAdd16(Engine& e, const WideRect& to, int32_t angle, float zoom, float factor,
+                            int32_t source, const WideRect& from) {
+  return Rotating<uint16_t, true>(e, to, angle, zoom, source, from, MakeWeighted(factor));
 }
-int32_t BlitRotateZoomAdd32(Engine& e, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                            int32_t angle, float zoom, float factor, int32_t source, int32_t left,
-                            int32_t top, int32_t right, int32_t bottom) {
-  return Rotating<uint32_t, true>(e, {dl, dt, dr, db}, angle, zoom,
-                                  {source, left, top, right, bottom}, MakeWeighted(factor));
+int32_t BlitRotateZoomAdd32(Engine& e, const WideRect& to, int32_t angle, float zoom, float factor,
+                            int32_t source, const WideRect& from) {
+  return Rotating<uint32_t, true>(e, to, angle, zoom, source, from, MakeWeighted(factor));
 }
 
 }  // namespace elDraw

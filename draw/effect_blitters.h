@@ -9,9 +9,12 @@
 // is locked or lost, or one whose pixel width is not the blitter's.
 //
 // Source rectangles are cut to the source surface (moving the destination with them);
-// destinations are cut to the clip rectangle and the render target.
+// destinations are cut to the clip rectangle and the render target. The rectangles hold
+// int32 coordinates: the callers refuse wider ones.
 #pragma once
 #include <cstdint>
+
+#include "draw/blit_geometry.h"
 
 namespace orvel {
 
@@ -19,50 +22,40 @@ struct Engine;
 
 namespace elDraw {
 
-// Straight blitters: the source rectangle (right and bottom exclusive) of the surface
-// object `source` is drawn with its top-left corner at (x, y).
-int32_t BlendHalf16(Engine& engine, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                    int32_t right, int32_t bottom);
-int32_t BlendHalf32(Engine& engine, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                    int32_t right, int32_t bottom);
+// Straight blitters: the rectangle `from` of the surface object `source` is drawn with its
+// top-left corner at (x, y).
+int32_t BlendHalf16(Engine& engine, int32_t x, int32_t y, int32_t source, const WideRect& from);
+int32_t BlendHalf32(Engine& engine, int32_t x, int32_t y, int32_t source, const WideRect& from);
 int32_t BlendAlpha16(Engine& engine, int32_t x, int32_t y, float alpha, int32_t source,
-                     int32_t left, int32_t top, int32_t right, int32_t bottom);
+                     const WideRect& from);
 int32_t BlendAlpha32(Engine& engine, int32_t x, int32_t y, float alpha, int32_t source,
-                     int32_t left, int32_t top, int32_t right, int32_t bottom);
-int32_t BlendAdd16(Engine& engine, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                   int32_t right, int32_t bottom);
-int32_t BlendAdd32(Engine& engine, int32_t x, int32_t y, int32_t source, int32_t left, int32_t top,
-                   int32_t right, int32_t bottom);
+                     const WideRect& from);
+int32_t BlendAdd16(Engine& engine, int32_t x, int32_t y, int32_t source, const WideRect& from);
+int32_t BlendAdd32(Engine& engine, int32_t x, int32_t y, int32_t source, const WideRect& from);
 int32_t BlendAddAlpha16(Engine& engine, int32_t x, int32_t y, float factor, int32_t source,
-                        int32_t left, int32_t top, int32_t right, int32_t bottom);
+                        const WideRect& from);
 int32_t BlendAddAlpha32(Engine& engine, int32_t x, int32_t y, float factor, int32_t source,
-                        int32_t left, int32_t top, int32_t right, int32_t bottom);
+                        const WideRect& from);
 
-// Rotating blitters: the source rectangle drawn rotated by `angle` whole degrees
+// Rotating blitters: the rectangle `from` drawn rotated by `angle` whole degrees
 // (counterclockwise on the screen; reduced modulo 360) and zoomed into the destination
-// rectangle (dl, dt, dr, db), right and bottom exclusive.
-int32_t BlitRotate16(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                     int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom);
-int32_t BlitRotate32(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db, int32_t angle,
-                     int32_t source, int32_t left, int32_t top, int32_t right, int32_t bottom);
-int32_t BlitRotateZoom16(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                         int32_t angle, float zoom, int32_t source, int32_t left, int32_t top,
-                         int32_t right, int32_t bottom);
-int32_t BlitRotateZoom32(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                         int32_t angle, float zoom, int32_t source, int32_t left, int32_t top,
-                         int32_t right, int32_t bottom);
-int32_t BlitRotateZoomAlpha16(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                              int32_t angle, float zoom, float alpha, int32_t source, int32_t left,
-                              int32_t top, int32_t right, int32_t bottom);
-int32_t BlitRotateZoomAlpha32(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                              int32_t angle, float zoom, float alpha, int32_t source, int32_t left,
-                              int32_t top, int32_t right, int32_t bottom);
-int32_t BlitRotateZoomAdd16(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                            int32_t angle, float zoom, float factor, int32_t source, int32_t left,
-                            int32_t top, int32_t right, int32_t bottom);
-int32_t BlitRotateZoomAdd32(Engine& engine, int32_t dl, int32_t dt, int32_t dr, int32_t db,
-                            int32_t angle, float zoom, float factor, int32_t source, int32_t left,
-                            int32_t top, int32_t right, int32_t bottom);
+// rectangle `to`.
+int32_t BlitRotate16(Engine& engine, const WideRect& to, int32_t angle, int32_t source,
+                     const WideRect& from);
+int32_t BlitRotate32(Engine& engine, const WideRect& to, int32_t angle, int32_t source,
+                     const WideRect& from);
+int32_t BlitRotateZoom16(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                         int32_t source, const WideRect& from);
+int32_t BlitRotateZoom32(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                         int32_t source, const WideRect& from);
+int32_t BlitRotateZoomAlpha16(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                              float alpha, int32_t source, const WideRect& from);
+int32_t BlitRotateZoomAlpha32(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                              float alpha, int32_t source, const WideRect& from);
+int32_t BlitRotateZoomAdd16(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                            float factor, int32_t source, const WideRect& from);
+int32_t BlitRotateZoomAdd32(Engine& engine, const WideRect& to, int32_t angle, float zoom,
+                            float factor, int32_t source, const WideRect& from);
 
 }  // namespace elDraw
 

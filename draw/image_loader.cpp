@@ -36,11 +36,12 @@ std::optional<plat::Bitmap> ReadBitmapResource(std::string_view name) {
 // Makes the record's surface for the bitmap and copies the picture in; 0 or the code of
 // the failure.
 uint32_t MakeImageSurface(Engine& engine, int index, const plat::Bitmap& bitmap, int kind) {
-  engine.draw.surfaceImageWidths[static_cast<size_t>(index)] = bitmap.width;
-  engine.draw.surfaceImageHeights[static_cast<size_t>(index)] = bitmap.height;
+  DrawState& d = engine.draw;
+  if (!SurfaceAt(d, index)) return kNoSurface;
+  d.surfaceImageWidths[static_cast<size_t>(index)] = bitmap.width;
+  d.surfaceImageHeights[static_cast<size_t>(index)] = bitmap.height;
   if (!CreateRecordSurface(engine, index, bitmap.width, bitmap.height, kind)) return kNoSurface;
-  plat::Surface* s = engine.draw.surfaces[static_cast<size_t>(index)].surface.get();
-  return elDraw::CopyBitmapToSurface(s, &bitmap, 0, 0, 0, 0);
+  return elDraw::CopyBitmapToSurface(SurfaceOf(d, index), &bitmap, 0, 0, 0, 0);
 }
 
 // The load steps shared by LoadObject and SwapObject, into a record that already holds
@@ -48,15 +49,15 @@ uint32_t MakeImageSurface(Engine& engine, int index, const plat::Bitmap& bitmap,
 // and shows the message.
 bool LoadIntoRecord(Engine& engine, int index, std::string_view name, int kind, int* hasAlpha,
                     const char* place) {
-  // 1. A BMP file in the program's directory; once its surface exists, the copy's result
-  // does not count.
+  // First a BMP file in the program's directory; once its surface exists, the copy's
+  // result does not count.
   if (std::optional<plat::Bitmap> bmp = ReadBmpFile(BasePath(engine, name))) {
     if (MakeImageSurface(engine, index, *bmp, kind) != kNoSurface) {
       ApplyLoadColorKey(engine, index);
       return true;
     }
   }
-  // 2. A bitmap resource of the program, else a PNG file in the current directory.
+  // Then a bitmap resource of the program, else a PNG file in the current directory.
   std::optional<plat::Bitmap> bitmap = ReadBitmapResource(name);
   if (!bitmap) bitmap = elDraw::LoadPngBitmap(name);
   uint32_t code = 0;
@@ -93,12 +94,11 @@ int LoadObject(Engine& engine, std::string_view name, int kind, int* hasAlpha) {
     return ShowWarning(engine, "elDraw::LoadObject",
                        Sjis("ファイル名またはリソース名が長すぎます。:") + std::string(name));
   const int index = FindFreeSurfaceRecord(engine);
-  if (index < 0)
-    return ShowWarning(engine, "elDraw::LoadObject", Sjis("オブジェクト数が多過ぎます"));
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.objectName = std::string(name);
-  r.fromPack = 0;
-  r.reloadKind = PlainSurface;
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);  // none when the table is full
+  if (!r) return ShowWarning(engine, "elDraw::LoadObject", Sjis("オブジェクト数が多過ぎます"));
+  r->objectName = std::string(name);
+  r->fromPack = 0;
+  r->reloadKind = PlainSurface;
   return LoadIntoRecord(engine, index, name, kind, hasAlpha, "elDraw::LoadObject") ? index : 0;
 }
 
@@ -106,12 +106,12 @@ int SwapObject(Engine& engine, std::string_view name, int index, int kind) {
   if (name.size() > kObjectNameLimit)
     return ShowWarning(engine, "elDraw::SwapObject",
                        Sjis("ファイル名またはリソース名が長すぎます"));
-  if (index < kFirstObjectSurface || index >= kSurfaceCount) return 0;
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.surface.reset();
-  r.objectName = std::string(name);
-  r.fromPack = 0;
-  r.reloadKind = PlainSurface;
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);
+  if (!r || index < kFirstObjectSurface) return 0;
+  r->surface.reset();
+  r->objectName = std::string(name);
+  r->fromPack = 0;
+  r->reloadKind = PlainSurface;
   return LoadIntoRecord(engine, index, name, kind, nullptr, "elDraw::SwapObject") ? 1 : 0;
 }
 

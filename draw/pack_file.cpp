@@ -75,10 +75,9 @@ int SwapPack(Engine& engine, std::string_view name, int index, int kind) {
   const std::optional<PackEntry> entry = FindEntry(*pack, upper);
   if (!entry) return Fail(engine, "BMPファイルを読み込めません");
 
-  if (index >= kFirstObjectSurface && index < kSurfaceCount) {
-    SurfaceRecord& old = d.surfaces[static_cast<size_t>(index)];
-    old.surface.reset();
-    old.objectName.clear();
+  if (SurfaceRecord* old = SurfaceAt(d, index); old && index >= kFirstObjectSurface) {
+    old->surface.reset();
+    old->objectName.clear();
   }
   const int made = CreateObject(engine, entry->width, entry->height, kind);
   if (made == 0) return 0;
@@ -87,10 +86,10 @@ int SwapPack(Engine& engine, std::string_view name, int index, int kind) {
     ReleaseObject(engine, made);
     return 0;
   }
-  plat::Surface& tempSurface = *d.surfaces[static_cast<size_t>(temp)].surface;
+  plat::Surface* tempSurface = SurfaceOf(d, temp);
   uint8_t* bits;
   int pitch;
-  if (tempSurface.lock(&bits, &pitch) != plat::SurfaceResult::Ok) {
+  if (!tempSurface || tempSurface->lock(&bits, &pitch) != plat::SurfaceResult::Ok) {
     ReleaseObject(engine, temp);
     ReleaseObject(engine, made);
     return 0;
@@ -107,15 +106,15 @@ int SwapPack(Engine& engine, std::string_view name, int index, int kind) {
                                 ((p >> 5) & 31) << d.packGreenShift | (p & 31) << d.packBlueShift);
     }
   }
-  tempSurface.unlock();
+  tempSurface->unlock();
 
   bool copied = false;
   for (int attempt = 0; attempt < kBlitAttempts && !copied; ++attempt) {
-    SurfaceRecord& r = d.surfaces[static_cast<size_t>(made)];
-    if (!r.surface) break;
+    SurfaceRecord* r = SurfaceAt(d, made);
+    if (!r || !r->surface) break;
     const plat::SurfaceResult result =
-        r.surface->blt(plat::Rect{0, 0, r.surfaceWidth, r.surfaceHeight}, tempSurface,
-                       plat::Rect{0, 0, entry->width, entry->height});
+        r->surface->blt(plat::Rect{0, 0, r->surfaceWidth, r->surfaceHeight}, *tempSurface,
+                        plat::Rect{0, 0, entry->width, entry->height});
     copied = result == plat::SurfaceResult::Ok;
     if (result == plat::SurfaceResult::Lost) RestoreAll(engine);
   }
@@ -124,13 +123,14 @@ int SwapPack(Engine& engine, std::string_view name, int index, int kind) {
     ReleaseObject(engine, made);
     return Fail(engine, "サーフェース間で展開できません");
   }
-  SurfaceRecord& r = d.surfaces[static_cast<size_t>(made)];
+  SurfaceRecord* r = SurfaceAt(d, made);
+  if (!r) return 0;
   ApplyLoadColorKey(engine, made);
-  r.objectName = upper;
-  r.surfaceWidth = static_cast<uint16_t>(entry->width);
-  r.surfaceHeight = static_cast<uint16_t>(entry->height);
-  r.fromPack = 1;
-  r.reloadKind = PlainSurface;
+  r->objectName = upper;
+  r->surfaceWidth = static_cast<uint16_t>(entry->width);
+  r->surfaceHeight = static_cast<uint16_t>(entry->height);
+  r->fromPack = 1;
+  r->reloadKind = PlainSurface;
   return made;
 }
 

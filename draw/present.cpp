@@ -1,5 +1,7 @@
 #include "draw/present.h"
 
+#include <span>
+
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 
@@ -18,11 +20,10 @@ void ClearBackBuffer(Engine& engine) {
 }
 
 void ClearObject(Engine& engine, int index) {
-  if (index < 0 || index >= kSurfaceCount) return;
-  SurfaceRecord& rec = engine.draw.surfaces[static_cast<size_t>(index)];
-  if (!rec.surface) return;
-  plat::Rect r{0, 0, rec.surfaceWidth, rec.surfaceHeight};
-  rec.surface->fill(&r, 0);
+  SurfaceRecord* rec = SurfaceAt(engine.draw, index);
+  if (!rec || !rec->surface) return;
+  plat::Rect r{0, 0, rec->surfaceWidth, rec->surfaceHeight};
+  rec->surface->fill(&r, 0);
 }
 
 void FillBackBuffer(Engine& engine) {
@@ -55,22 +56,21 @@ void RestoreAll(Engine& engine) {
   d.directDraw->restorePrimary();
   if (d.backBufferStore && d.backBufferStore->lost()) d.backBufferStore->restore();
   // No Z buffer and no flats exist without a 3-D device: nothing of theirs to rebuild.
-  for (int i = 0; i < kFirstObjectSurface; ++i) {
-    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+  for (SurfaceRecord& r : std::span(d.surfaces).first(kFirstObjectSurface))
     if (r.surface && r.surface->lost()) r.surface->restore();
-  }
   const int32_t keptKey = d.loadColorKey;
-  for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i) {
-    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+  for (size_t i = kFirstObjectSurface; i < d.surfaces.size(); ++i) {
+    SurfaceRecord& r = d.surfaces[i];
     if (r.objectName.empty() || !r.surface || !r.surface->lost()) continue;
     r.surface->restore();
     if (r.objectName[0] == '*') continue;  // blank objects come back undrawn
     d.loadColorKey = r.colorKey;
     const std::string name = r.objectName;
+    const int index = static_cast<int>(i);
     if (r.fromPack == 1)
-      SwapPack(engine, name, i, r.reloadKind);
+      SwapPack(engine, name, index, r.reloadKind);
     else
-      SwapObject(engine, name, i, r.reloadKind);
+      SwapObject(engine, name, index, r.reloadKind);
   }
   d.loadColorKey = keptKey;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "draw/blit_geometry.h"
 #include "engine/engine.h"
 
 namespace orvel {
@@ -28,19 +29,16 @@ template <int Bits>
 struct Canvas {
   DrawState& d;
   typename Depth<Bits>::Pixel* pixels = nullptr;
-  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  elDraw::WideRect clip;
 
   explicit Canvas(DrawState& draw) : d(draw) {
     if (!d.lockSurface || d.lockSurface != d.backBuffer || !d.backBuffer->locked()) return;
     pixels = Depth<Bits>::pixels(d);
-    left = std::max<int64_t>(d.clipLeft, 0);
-    top = std::max<int64_t>(d.clipTop, 0);
-    right = std::min<int64_t>(d.clipRight, d.lockWidth);
-    bottom = std::min<int64_t>(d.clipBottom, d.lockHeight);
+    clip = elDraw::ClipWithin(d, d.lockWidth, d.lockHeight);
   }
   bool open() const { return pixels != nullptr; }
   bool inside(int64_t x, int64_t y) const {
-    return x >= left && x < right && y >= top && y < bottom;
+    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
   }
   typename Depth<Bits>::Pixel& at(int64_t x, int64_t y) const {
     return pixels[y * d.lockPitchPixels + x];
@@ -159,14 +157,14 @@ int32_t Line(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     const bool firstStarts = x1 <= x2;
     const int64_t sx = firstStarts ? x1 : x2, sy = firstStarts ? y1 : y2;
     const int64_t ey = firstStarts ? y2 : y1;
-    WalkLine(sx, sy, dx, dy, ey > sy ? 1 : -1, dx, c.left, c.right,
+    WalkLine(sx, sy, dx, dy, ey > sy ? 1 : -1, dx, c.clip.left, c.clip.right,
              [&](int64_t x, int64_t y) { put(x, y); });
   } else {
     const bool firstStarts = y1 <= y2;
     const int64_t sx = firstStarts ? x1 : x2, sy = firstStarts ? y1 : y2;
     const int64_t ex = firstStarts ? x2 : x1;
-    WalkLine(sy, sx, dy, dx, ex > sx ? 1 : -1, std::max<int64_t>(dy - 1, 0), c.top, c.bottom,
-             [&](int64_t y, int64_t x) { put(x, y); });
+    WalkLine(sy, sx, dy, dx, ex > sx ? 1 : -1, std::max<int64_t>(dy - 1, 0), c.clip.top,
+             c.clip.bottom, [&](int64_t y, int64_t x) { put(x, y); });
   }
   return 1;
 }
@@ -211,8 +209,9 @@ int32_t Ellipse(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
   const bool wide = ry < rx;
   const int64_t R = wide ? rx : ry, minorR = wide ? ry : rx;
   const int64_t cu = wide ? cx : cy, cv = wide ? cy : cx;
-  const int64_t uLo = wide ? c.left : c.top, uHi = wide ? c.right : c.bottom;
-  const int64_t vLo = wide ? c.top : c.left, vHi = wide ? c.bottom : c.right;
+  const elDraw::WideRect& clip = c.clip;
+  const int64_t uLo = wide ? clip.left : clip.top, uHi = wide ? clip.right : clip.bottom;
+  const int64_t vLo = wide ? clip.top : clip.left, vHi = wide ? clip.bottom : clip.right;
   auto put = [&](int64_t u, int64_t v) {
     const int64_t x = wide ? u : v, y = wide ? v : u;
     if (c.inside(x, y)) c.at(x, y) = pixel;
@@ -380,13 +379,10 @@ int32_t FillBox(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
   if (!d.backBuffer) return 1;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  const int64_t left = std::max<int64_t>({x1, d.clipLeft, 0});
-  const int64_t top = std::max<int64_t>({y1, d.clipTop, 0});
-  const int64_t right = std::min<int64_t>({int64_t{x2} + 1, d.clipRight, d.backBuffer->width()});
-  const int64_t bottom = std::min<int64_t>({int64_t{y2} + 1, d.clipBottom, d.backBuffer->height()});
-  if (right <= left || bottom <= top) return 1;
-  const plat::Rect r{static_cast<int32_t>(left), static_cast<int32_t>(top),
-                     static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
+  const WideRect box =
+      Intersection({x1, y1, int64_t{x2} + 1, int64_t{y2} + 1}, ClipWithin(d, *d.backBuffer));
+  if (box.empty()) return 1;
+  const plat::Rect r = box.narrow();  // inside the clip rectangle
   d.backBuffer->fill(&r,
                      plat::PixelFromColor(d.backBuffer->format(), static_cast<uint32_t>(colour)));
   return 1;

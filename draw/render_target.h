@@ -7,6 +7,14 @@
 
 namespace orvel {
 
+// The clip rectangle becomes the whole of the surface.
+inline void ClipToWhole(DrawState& d, const plat::Surface& s) {
+  d.clipLeft = 0;
+  d.clipTop = 0;
+  d.clipRight = s.width();
+  d.clipBottom = s.height();
+}
+
 // The clip rectangle in force is kept and set back.
 class ClipScope {
  public:
@@ -33,16 +41,10 @@ class RenderTargetScope {
  public:
   RenderTargetScope(Engine& engine, int32_t index, bool clipToSurface)
       : d_(engine.draw), clip_(d_), target_(d_.backBuffer) {
-    if (index < 0 || index >= kSurfaceCount) return;
-    plat::Surface* s = d_.surfaces[static_cast<size_t>(index)].surface.get();
+    plat::Surface* s = SurfaceOf(d_, index);
     if (!s) return;
     d_.backBuffer = s;
-    if (clipToSurface) {
-      d_.clipLeft = 0;
-      d_.clipTop = 0;
-      d_.clipRight = s->width();
-      d_.clipBottom = s->height();
-    }
+    if (clipToSurface) ClipToWhole(d_, *s);
     ok_ = true;
   }
   ~RenderTargetScope() { d_.backBuffer = target_; }

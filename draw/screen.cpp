@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
 
 #include "engine/engine.h"
 #include "engine/system_services.h"
@@ -14,7 +16,7 @@ struct InternalSurface {
   const char* name;
   const char* failure;
 };
-constexpr InternalSurface kInternalSurfaces[4] = {
+constexpr InternalSurface kInternalSurfaces[kFirstObjectSurface] = {
     {"内部用１", "Bufferスプライトが生成できません"},
     {"内部用２", "Screenスプライトが生成できません"},
     {"内部用３", "Fontスプライトが生成できません"},
@@ -99,7 +101,7 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   AppState& a = engine.app;
   DrawState& d = engine.draw;
 
-  // 1. Screen size, client size and the clip rectangle.
+  // The screen size (-1: the start size), the client size and the clip rectangle.
   if (width == -1) {
     width = a.startScreenWidth;
     height = a.startScreenHeight;
@@ -115,22 +117,22 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   d.clipRight = width;
   d.clipBottom = height;
 
-  // 2. No display driver here offers 3-D acceleration.
+  // No display driver here offers 3-D acceleration.
   d.hardware3DDriver = 0;
 
-  // 3.-4. The display device and its cooperative level.
+  // The display device and its cooperative level.
   d.directDraw = std::make_unique<plat::Display>(engine.host);
   if (d.directDraw->setCooperativeLevel(a.exclusiveMode != 0) != plat::SurfaceResult::Ok)
     return Fail(engine, "フルスクリーン化できません");
 
-  // 5. The display mode.
+  // Exclusive mode sets a display mode; a window takes the desktop's depth.
   if (a.exclusiveMode) {
     if (!ChooseDisplayMode(engine, width, height)) return Fail(engine, "解像度が変更できません");
   } else {
     d.displayBitDepth = GetDesktopBitDepth(engine);
   }
 
-  // 7.-9. Primary surface, back buffer, clipper.
+  // The primary surface, the back buffer, and the clipper of a window.
   if (!d.directDraw->createPrimary()) return Fail(engine, "表画面が生成できません");
   d.primarySurface = true;
   const plat::PixelFormat format =
@@ -140,9 +142,9 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   d.backBuffer = d.backBufferStore.get();
   d.clipper = !a.exclusiveMode;
 
-  // 10. The internal surfaces.
-  for (int i = 0; i < 4; ++i) {
-    SurfaceRecord& r = d.surfaces[static_cast<size_t>(i)];
+  // The internal surfaces, of the screen's size.
+  for (size_t i = 0; i < std::size(kInternalSurfaces); ++i) {
+    SurfaceRecord& r = d.surfaces[i];
     r.surface = d.directDraw->createSurface(width, height, format);
     if (!r.surface) return Fail(engine, kInternalSurfaces[i].failure);
     r.surface->setColorKey(0);
@@ -154,16 +156,15 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
     r.surfaceHeight = static_cast<uint16_t>(height);
   }
 
-  // 11.-13. Capabilities, pixel format, degree sines.
+  // Whether the device stretches, the screen's pixel format and the degree sines.
   d.hardwareStretch = d.directDraw->stretchCapable() ? 1 : 0;
   ReadPixelFormat(d, plat::MasksOf(d.backBuffer->format()));
   BuildSineTable360(d);
 
-  // 14. Records 4..1023 empty.
-  for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i)
-    d.surfaces[static_cast<size_t>(i)] = SurfaceRecord{};
+  // Every object record empty.
+  for (SurfaceRecord& r : std::span(d.surfaces).subspan(kFirstObjectSurface)) r = SurfaceRecord{};
 
-  // 15. Presentation rectangles.
+  // The rectangles the back buffer is presented from and to.
   d.presentSrcRect = {0, 0, width, height};
   d.presentDestRect = {a.windowX, a.windowY, a.windowX + a.clientWidth, a.windowY + a.clientHeight};
   return 1;

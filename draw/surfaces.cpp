@@ -9,11 +9,6 @@
 namespace orvel {
 namespace {
 
-SurfaceRecord* RecordOf(Engine& engine, int index) {
-  if (index < 0 || index >= kSurfaceCount) return nullptr;
-  return &engine.draw.surfaces[static_cast<size_t>(index)];
-}
-
 uint32_t RoundUpToPowerOfTwo(uint32_t v) {
   uint32_t p = 1;
   while (p < v && p < (1u << 31)) p <<= 1;
@@ -23,8 +18,9 @@ uint32_t RoundUpToPowerOfTwo(uint32_t v) {
 }  // namespace
 
 int FindFreeSurfaceRecord(const Engine& engine) {
-  for (int i = kFirstObjectSurface; i < kSurfaceCount; ++i)
-    if (engine.draw.surfaces[static_cast<size_t>(i)].objectName.empty()) return i;
+  const auto& surfaces = engine.draw.surfaces;
+  for (size_t i = kFirstObjectSurface; i < surfaces.size(); ++i)
+    if (surfaces[i].objectName.empty()) return static_cast<int>(i);
   return -1;
 }
 
@@ -49,32 +45,35 @@ void ApplyTextureRules(const TextureRules& rules, int& width, int& height) {
 
 bool CreateRecordSurface(Engine& engine, int index, int width, int height, int kind) {
   DrawState& d = engine.draw;
-  SurfaceRecord& r = d.surfaces[static_cast<size_t>(index)];
+  SurfaceRecord* r = SurfaceAt(d, index);
+  if (!r) return false;
   if (kind == TextureSurface)
     if (std::optional<TextureRules> rules = DeviceTextureRules(engine))
       ApplyTextureRules(*rules, width, height);
   const plat::PixelFormat format =
       engine.app.colorDepth32 ? plat::PixelFormat::Xrgb8888 : plat::PixelFormat::Rgb565;
-  if (d.directDraw) r.surface = d.directDraw->createSurface(width, height, format);
-  if (!r.surface) return false;
-  r.surfaceWidth = static_cast<uint16_t>(width);
-  r.surfaceHeight = static_cast<uint16_t>(height);
+  if (d.directDraw) r->surface = d.directDraw->createSurface(width, height, format);
+  if (!r->surface) return false;
+  r->surfaceWidth = static_cast<uint16_t>(width);
+  r->surfaceHeight = static_cast<uint16_t>(height);
   return true;
 }
 
 void ClearSurfaceRecord(Engine& engine, int index) {
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.surface.reset();
-  r.objectName.clear();
-  r.colorKey = 0;
-  r.surfaceWidth = r.surfaceHeight = 0;
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);
+  if (!r) return;
+  r->surface.reset();
+  r->objectName.clear();
+  r->colorKey = 0;
+  r->surfaceWidth = r->surfaceHeight = 0;
 }
 
 void ApplyLoadColorKey(Engine& engine, int index) {
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  elDraw::SetSurfaceColorKey(*r.surface,
-                             elDraw::ColorToPixel(*r.surface, engine.draw.loadColorKey));
-  r.colorKey = engine.draw.loadColorKey;
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);
+  if (!r || !r->surface) return;
+  elDraw::SetSurfaceColorKey(*r->surface,
+                             elDraw::ColorToPixel(*r->surface, engine.draw.loadColorKey));
+  r->colorKey = engine.draw.loadColorKey;
 }
 
 std::string CannotLoadMessage(std::string_view name, uint32_t code) {
@@ -114,12 +113,11 @@ void SetSurfaceColorKey(plat::Surface& surface, uint32_t pixel) {
 
 int CreateObject(Engine& engine, int width, int height, int kind) {
   const int index = FindFreeSurfaceRecord(engine);
-  if (index < 0)
-    return ShowWarning(engine, "elDraw::CreateObject", Sjis("オブジェクト数が多過ぎます"));
-  SurfaceRecord& r = engine.draw.surfaces[static_cast<size_t>(index)];
-  r.objectName.assign(1, '*');
-  r.fromPack = 0;
-  r.reloadKind = PlainSurface;
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);  // none when the table is full
+  if (!r) return ShowWarning(engine, "elDraw::CreateObject", Sjis("オブジェクト数が多過ぎます"));
+  r->objectName.assign(1, '*');
+  r->fromPack = 0;
+  r->reloadKind = PlainSurface;
   if (!CreateRecordSurface(engine, index, width, height, kind)) {
     ClearSurfaceRecord(engine, index);
     return ShowWarning(engine, "elDraw::CreateObject", Sjis("スプライトを作成できません"));
@@ -129,12 +127,12 @@ int CreateObject(Engine& engine, int width, int height, int kind) {
 }
 
 void ReleaseObject(Engine& engine, int index) {
-  SurfaceRecord* r = RecordOf(engine, index);
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);
   if (r && r->surface) ClearSurfaceRecord(engine, index);
 }
 
 void SetObjectColorKey(Engine& engine, int index, int32_t colour) {
-  SurfaceRecord* r = RecordOf(engine, index);
+  SurfaceRecord* r = SurfaceAt(engine.draw, index);
   if (!r) return;
   r->colorKey = colour;
   if (r->surface) SetSurfaceColorKey(*r->surface, ColorToPixel(*r->surface, colour));

@@ -17,7 +17,7 @@ void PrintSystemFont(Engine& engine, int32_t x, int32_t y, std::string_view text
   auto glyph = [&](unsigned char c) {
     const int32_t g = static_cast<int32_t>(c) - 32;
     const int32_t l = 8 * (g % 16), t = 8 * (g / 16);
-    BltFastWide(engine, false, at, y, font, l, t, l + 8, t + 8);
+    BltFastWide(engine, false, at, y, font, {l, t, l + 8, t + 8});
     at += 8;
   };
   glyph(127);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -71,5 +72,20 @@ struct DrawState {
   int32_t scratchSurface = 0;     // surface index
   int32_t systemFontSurface = 0;  // surface index
 };
+
+// The record at index, or null when the index names no record of the table.
+inline const SurfaceRecord* SurfaceAt(const DrawState& d, int64_t index) {
+  // One unsigned comparison: a negative index wraps above the table size.
+  if (static_cast<uint64_t>(index) >= d.surfaces.size()) return nullptr;
+  return &d.surfaces[static_cast<size_t>(index)];
+}
+inline SurfaceRecord* SurfaceAt(DrawState& d, int64_t index) {
+  return const_cast<SurfaceRecord*>(SurfaceAt(std::as_const(d), index));
+}
+// The surface of the record at index; null when there is no such record or it holds none.
+inline plat::Surface* SurfaceOf(DrawState& d, int64_t index) {
+  SurfaceRecord* r = SurfaceAt(d, index);
+  return r ? r->surface.get() : nullptr;
+}
 
 }  // namespace orvel

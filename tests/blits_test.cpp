@@ -79,7 +79,7 @@ TEST_P(BltFastClip, ClipOrderAndRefusals) {
     e.draw().clipTop = c.clipT;
     e.draw().clipRight = c.clipR;
     e.draw().clipBottom = c.clipB;
-    BltFastKeyed(e.engine, c.x, c.y, sprite, c.l, c.t, c.r, c.b);
+    BltFastKeyed(e.engine, c.x, c.y, sprite, {c.l, c.t, c.r, c.b});
     ExpectBack(e, [&](int x, int y) -> uint32_t {
       const int64_t sx = int64_t{x} - c.x + c.l, sy = int64_t{y} - c.y + c.t;
       const bool shown = sx >= c.firstCol && sx <= c.lastCol && sy >= c.firstRow && sy <= c.lastRow;
@@ -92,12 +92,12 @@ TEST_P(BltFastClip, OpaqueCopiesTheKeyAndObjectsClipToTheirSize) {
   DrawEngine e(GetParam());
   const int sprite = MakeSprite(e, 32, 32);
   e.back().fill(nullptr, 0xAA);
-  BltFastOpaque(e.engine, 0, 0, sprite, 0, 0, 32, 32);
+  BltFastOpaque(e.engine, 0, 0, sprite, {0, 0, 32, 32});
   EXPECT_EQ(e.back().pixelAt(3, 5), 0u);
   EXPECT_EQ(e.back().pixelAt(4, 5), Keyed(4, 5));
   // An object smaller than the clip rectangle takes what fits.
   const int target = orvel::elDraw::CreateObject(e.engine, 16, 16, orvel::PlainSurface);
-  orvel::elDraw::BltFastOpaqueToObject(e.engine, target, 8, 8, sprite, 0, 0, 32, 32);
+  orvel::elDraw::BltFastOpaqueToObject(e.engine, target, 8, 8, sprite, {0, 0, 32, 32});
   EXPECT_EQ(e.surface(target).pixelAt(15, 15), Keyed(7, 7));
   EXPECT_EQ(e.surface(target).pixelAt(7, 7), 0u);
 }
@@ -121,47 +121,58 @@ TEST_P(BltFastClip, RowEffects) {
   std::vector<int> expected(40, -1);
   for (int s = 0; s < 10; s += 3)
     for (int k = 0; k < 3; ++k) expected[s + k] = s;  // 12 rows: 0 0 0 3 3 3 6 6 6 9 9 9
-  EXPECT_EQ(run([&] { orvel::elDraw::BlitRowRepeat(e.engine, 0, 0, 3, sprite, 0, 0, 8, 10); }),
+  EXPECT_EQ(run([&] {
+              orvel::elDraw::BlitRowRepeat(e.engine, 0, 0, 3, sprite, {0, 0, 8, 10});
+            }),
             expected);
 
   expected.assign(40, -1);
   for (int s = 1; s < 10; ++s) expected[s] = s;
-  EXPECT_EQ(run([&] { orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 1, sprite, 0, 0, 8, 10); }),
+  EXPECT_EQ(run([&] {
+              orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 1, sprite, {0, 0, 8, 10});
+            }),
             expected);
   expected.assign(40, -1);
   for (int s = 2; s < 10; s += 2) expected[s] = s;
-  EXPECT_EQ(run([&] { orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 2, sprite, 0, 0, 8, 10); }),
+  EXPECT_EQ(run([&] {
+              orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 2, sprite, {0, 0, 8, 10});
+            }),
             expected);
-  EXPECT_EQ(run([&] { orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 0, sprite, 0, 0, 8, 10); }),
+  EXPECT_EQ(run([&] {
+              orvel::elDraw::BlitRowSkip(e.engine, 0, 0, 0, sprite, {0, 0, 8, 10});
+            }),
             std::vector<int>(40, -1));
 
   // Random steps of 1..3, drawn from the engine's generator.
   plat::CrtRandom predict = e.engine.random;
   expected.assign(40, -1);
   for (int s = predict.next() % 3 + 1; s < 10; s += predict.next() % 3 + 1) expected[s] = s;
-  EXPECT_EQ(run([&] { orvel::elDraw::BlitRowSkip(e.engine, 0, 0, -3, sprite, 0, 0, 8, 10); }),
+  EXPECT_EQ(run([&] {
+              orvel::elDraw::BlitRowSkip(e.engine, 0, 0, -3, sprite, {0, 0, 8, 10});
+            }),
             expected);
   EXPECT_EQ(predict.state, e.engine.random.state);
 
   // Jitter 0 is one keyed copy; jitter n shifts row s by rand() % 2n - n.
   e.back().fill(nullptr, 0xAA);
-  orvel::elDraw::BlitRowJitter(e.engine, 20, 20, 0, sprite, 0, 0, 8, 10);
+  orvel::elDraw::BlitRowJitter(e.engine, 20, 20, 0, sprite, {0, 0, 8, 10});
   ExpectBack(e, [](int x, int y) -> uint32_t {
     return x >= 20 && x < 28 && y >= 20 && y < 30 ? Keyed(x - 20, y - 20) : 0xAA;
   });
   predict = e.engine.random;
   e.back().fill(nullptr, 0xAA);
-  orvel::elDraw::BlitRowJitter(e.engine, 20, 20, 4, sprite, 0, 0, 8, 10);
+  orvel::elDraw::BlitRowJitter(e.engine, 20, 20, 4, sprite, {0, 0, 8, 10});
   for (int s = 0; s < 10; ++s) {
     const int offset = predict.next() % 8 - 4;
     EXPECT_EQ(e.back().pixelAt(20 + offset, 20 + s), Keyed(0, s)) << s;
     EXPECT_EQ(e.back().pixelAt(20 + offset - 1, 20 + s), 0xAAu) << s;
   }
   // Huge row ranges only walk the rows that exist.
-  orvel::elDraw::BlitRowSkip(e.engine, 0, 0, -1, sprite, 0, std::numeric_limits<int>::min(), 8,
-                             std::numeric_limits<int>::max());
-  orvel::elDraw::BlitRowRepeat(e.engine, 0, 0, std::numeric_limits<int>::max(), sprite, 0, 0, 8,
-                               10);
+  orvel::elDraw::BlitRowSkip(
+      e.engine, 0, 0, -1, sprite,
+      {0, std::numeric_limits<int>::min(), 8, std::numeric_limits<int>::max()});
+  orvel::elDraw::BlitRowRepeat(e.engine, 0, 0, std::numeric_limits<int>::max(), sprite,
+                               {0, 0, 8, 10});
 }
 
 TEST_P(BltFastClip, FillGrabAndStretch) {
@@ -178,25 +189,25 @@ TEST_P(BltFastClip, FillGrabAndStretch) {
 
   // A grab cut off at the left and top lands further right and down in the object.
   const int sprite = MakeSprite(e, 32, 32);
-  BltFastOpaque(e.engine, 0, 0, sprite, 0, 0, 32, 32);
+  BltFastOpaque(e.engine, 0, 0, sprite, {0, 0, 32, 32});
   const int target = orvel::elDraw::CreateObject(e.engine, 32, 32, orvel::PlainSurface);
   e.surface(target).fill(nullptr, 0x55);
-  orvel::elDraw::GrabToObject(e.engine, target, -4, -2, 10, 10);
+  orvel::elDraw::GrabToObject(e.engine, target, {-4, -2, 10, 10});
   EXPECT_EQ(e.surface(target).pixelAt(4, 2), 1u);
   EXPECT_EQ(e.surface(target).pixelAt(13, 11), 1u + 9 + 64 * 9);
   EXPECT_EQ(e.surface(target).pixelAt(14, 12), 0x55u);
   EXPECT_EQ(e.surface(target).pixelAt(3, 2), 0x55u);
-  orvel::elDraw::GrabToObject(e.engine, target, 700, 0, 800, 10);  // wholly outside
+  orvel::elDraw::GrabToObject(e.engine, target, {700, 0, 800, 10});  // wholly outside
   EXPECT_EQ(e.surface(target).pixelAt(20, 20), 0x55u);
 
   // Stretching doubles each pixel; a rectangle outside the target draws nothing.
   e.back().fill(nullptr, 0xAA);
-  orvel::elDraw::BlitStretch(e.engine, 100, 100, sprite, 4, 4, 8, 8, 8, 8);
+  orvel::elDraw::BlitStretch(e.engine, 100, 100, sprite, {4, 4, 8, 8}, 8, 8);
   for (int dy = 0; dy < 8; ++dy)
     for (int dx = 0; dx < 8; ++dx)
       EXPECT_EQ(e.back().pixelAt(100 + dx, 100 + dy), 1u + (4 + dx / 2) + 64 * (4 + dy / 2));
   EXPECT_EQ(e.back().pixelAt(108, 100), 0xAAu);
-  orvel::elDraw::BlitStretch(e.engine, 630, 0, sprite, 0, 0, 8, 8, 16, 16);
+  orvel::elDraw::BlitStretch(e.engine, 630, 0, sprite, {0, 0, 8, 8}, 16, 16);
   EXPECT_EQ(e.back().pixelAt(635, 5), 0xAAu);
 }
 

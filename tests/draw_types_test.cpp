@@ -236,6 +236,24 @@ TEST_P(DrawTypes, HalfBlendOfWhiteOverBlack) {
   EXPECT_EQ(back().pixelAt(38, 33), 0u);
 }
 
+// A frame whose right or bottom edge lies below the int32 range is refused whole: the
+// screen under it is not grabbed into the scratch surface, which keeps what it held.
+TEST_P(DrawTypes, BlendsInPlaceRefuseFramesBeyondInt32) {
+  image(0, 8, 8, [](int, int) { return 0xFFFFFFu; });
+  plat::Surface& scratch = e.surface(engine().draw.scratchSurface);
+  scratch.fill(nullptr, pixel(0x00FF00));
+  for (int32_t type : {4, 5, 20, 21}) {  // AlphaBlend, HalfBlend, AddAlphaBlend, AddBlend
+    for (const bool across : {true, false}) {
+      Event& ev = sprite(1, type, across ? -3e9f : 0, across ? 0 : -3e9f, 0, 0, 8, 8);
+      ev.set(across ? fld::frameWidth : fld::frameHeight, -5);
+      draw(1);
+    }
+  }
+  EXPECT_EQ(scratch.pixelAt(0, 0), pixel(0x00FF00));
+  EXPECT_EQ(scratch.pixelAt(639, 479), pixel(0x00FF00));
+  EXPECT_TRUE(blank());
+}
+
 TEST_P(DrawTypes, RotatingTypesStoreTheirAngleAndZoom) {
   image(0, 8, 8, [](int, int) { return 0xFFFFFFu; });
   engine().sceneFile.angleSteps = 256;

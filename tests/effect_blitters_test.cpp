@@ -98,7 +98,7 @@ class EffectBlitters : public ::testing::TestWithParam<bool> {
 TEST_P(EffectBlitters, HalfMixOfWhiteOnBlackIsHalfOfEveryChannel) {
   MakeSource(4, 4, [this](int, int) { return White(); });
   FillScreen(0);
-  EXPECT_EQ(b().half(e, 10, 10, kSource, 0, 0, 4, 4), 1);
+  EXPECT_EQ(b().half(e, 10, 10, kSource, {0, 0, 4, 4}), 1);
   EXPECT_EQ(screen().pixelAt(10, 10), GetParam() ? 0x7F7F7Fu : 0x7BEFu);
   EXPECT_EQ(screen().pixelAt(13, 13), GetParam() ? 0x7F7F7Fu : 0x7BEFu);
   EXPECT_EQ(screen().pixelAt(14, 13), 0u);
@@ -109,14 +109,30 @@ TEST_P(EffectBlitters, SourcePixelZeroIsTransparentInEveryBlitter) {
   MakeSource(4, 4, [this](int x, int y) { return (x + y) % 2 ? White() : 0; });
   const uint32_t under = Pack(3, 5, 7);
   const std::function<int32_t()> calls[] = {
-      [&] { return b().half(e, 0, 0, kSource, 0, 0, 4, 4); },
-      [&] { return b().alpha(e, 0, 0, 0.5f, kSource, 0, 0, 4, 4); },
-      [&] { return b().add(e, 0, 0, kSource, 0, 0, 4, 4); },
-      [&] { return b().addAlpha(e, 0, 0, 0.5f, kSource, 0, 0, 4, 4); },
-      [&] { return b().rotate(e, 0, 0, 4, 4, 0, kSource, 0, 0, 4, 4); },
-      [&] { return b().rotateZoom(e, 0, 0, 4, 4, 0, 1.0f, kSource, 0, 0, 4, 4); },
-      [&] { return b().rotateZoomAlpha(e, 0, 0, 4, 4, 0, 1.0f, 0.5f, kSource, 0, 0, 4, 4); },
-      [&] { return b().rotateZoomAdd(e, 0, 0, 4, 4, 0, 1.0f, 0.5f, kSource, 0, 0, 4, 4); },
+      [&] {
+        return b().half(e, 0, 0, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().alpha(e, 0, 0, 0.5f, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().add(e, 0, 0, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().addAlpha(e, 0, 0, 0.5f, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().rotate(e, {0, 0, 4, 4}, 0, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().rotateZoom(e, {0, 0, 4, 4}, 0, 1.0f, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().rotateZoomAlpha(e, {0, 0, 4, 4}, 0, 1.0f, 0.5f, kSource, {0, 0, 4, 4});
+      },
+      [&] {
+        return b().rotateZoomAdd(e, {0, 0, 4, 4}, 0, 1.0f, 0.5f, kSource, {0, 0, 4, 4});
+      },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(i);
@@ -135,7 +151,7 @@ TEST_P(EffectBlitters, AdditiveMixSaturatesEachChannel) {
   const uint32_t top = maxOf(0);
   MakeSource(1, 1, [&](int, int) { return Pack(20, 3, top); });
   FillScreen(Pack(20, 4, 1));
-  EXPECT_EQ(b().add(e, 0, 0, kSource, 0, 0, 1, 1), 1);
+  EXPECT_EQ(b().add(e, 0, 0, kSource, {0, 0, 1, 1}), 1);
   EXPECT_EQ(screen().pixelAt(0, 0), Pack(GetParam() ? 40 : 31, 7, maxOf(2)));
 }
 
@@ -185,7 +201,10 @@ uint32_t Clamped(int32_t v, uint32_t max) {
 }
 
 TEST_P(PairGrid, AdditiveMixSaturatesEveryPair) {
-  Run([&] { return b().add(e, 0, row_, kSource, 0, 0, kScreen, 1); },
+  Run(
+      [&] {
+        return b().add(e, 0, row_, kSource, {0, 0, kScreen, 1});
+      },
       [](uint32_t dv, uint32_t sv, uint32_t max) { return std::min(dv + sv, max); }, "add");
 }
 
@@ -206,7 +225,10 @@ TEST_P(PairGrid, AlphaMixMatchesItsFormulaForEveryPair) {
   for (float alpha : alphas) {
     SCOPED_TRACE(alpha);
     const float inverse = static_cast<float>(1.0 - static_cast<double>(alpha));
-    Run([&] { return b().alpha(e, 0, row_, alpha, kSource, 0, 0, kScreen, 1); },
+    Run(
+        [&] {
+          return b().alpha(e, 0, row_, alpha, kSource, {0, 0, kScreen, 1});
+        },
         [&](uint32_t dv, uint32_t sv, uint32_t max) {
           return Clamped(plat::TruncToInt32(dv * static_cast<double>(inverse) +
                                             sv * static_cast<double>(alpha)),
@@ -220,7 +242,10 @@ TEST_P(PairGrid, WeightedAddMatchesItsFormulaForEveryPair) {
   const float factors[] = {0.5f, 0.3f, 1.0f, 2.5f, -0.5f, -3.0f, 1e9f};
   for (float factor : factors) {
     SCOPED_TRACE(factor);
-    Run([&] { return b().addAlpha(e, 0, row_, factor, kSource, 0, 0, kScreen, 1); },
+    Run(
+        [&] {
+          return b().addAlpha(e, 0, row_, factor, kSource, {0, 0, kScreen, 1});
+        },
         [&](uint32_t dv, uint32_t sv, uint32_t max) {
           return std::min(
               dv + static_cast<uint32_t>(plat::TruncToInt32(sv * static_cast<double>(factor))),
@@ -234,12 +259,12 @@ TEST_P(EffectBlitters, StatedMixValues) {
   // Alpha 0.5 of red 31 over red 0 gives 15; weighted 0.5 of green 31 onto 10 gives 25.
   MakeSource(1, 1, [this](int, int) { return Pack(31, 31, 0); });
   FillScreen(Pack(0, 10, 0));
-  EXPECT_EQ(b().alpha(e, 0, 0, 0.5f, kSource, 0, 0, 1, 1), 1);
+  EXPECT_EQ(b().alpha(e, 0, 0, 0.5f, kSource, {0, 0, 1, 1}), 1);
   EXPECT_EQ(Channel(screen().pixelAt(0, 0), 0), 15u);
-  EXPECT_EQ(b().addAlpha(e, 1, 0, 0.5f, kSource, 0, 0, 1, 1), 1);
+  EXPECT_EQ(b().addAlpha(e, 1, 0, 0.5f, kSource, {0, 0, 1, 1}), 1);
   EXPECT_EQ(Channel(screen().pixelAt(1, 0), 1), 25u);
   // A negative weight that drives a channel below 0 gives its maximum.
-  EXPECT_EQ(b().addAlpha(e, 2, 0, -1.0f, kSource, 0, 0, 1, 1), 1);
+  EXPECT_EQ(b().addAlpha(e, 2, 0, -1.0f, kSource, {0, 0, 1, 1}), 1);
   EXPECT_EQ(Channel(screen().pixelAt(2, 0), 1), maxOf(1));
 }
 
@@ -252,8 +277,8 @@ TEST_P(EffectBlitters, StraightBlitsAreClipped) {
   FillScreen(0);
   // Left of the clip: the source from its fourth column on, at clipLeft; rows above
   // clipTop and below clipBottom are cut; so is the part right of clipRight.
-  ASSERT_EQ(b().add(e, -3, 0, kSource, 0, 0, 8, 8), 1);
-  ASSERT_EQ(b().add(e, 16, 0, kSource, 0, 0, 8, 8), 1);
+  ASSERT_EQ(b().add(e, -3, 0, kSource, {0, 0, 8, 8}), 1);
+  ASSERT_EQ(b().add(e, 16, 0, kSource, {0, 0, 8, 8}), 1);
   EXPECT_EQ(screen().pixelAt(0, 2), Pattern(3, 2));
   EXPECT_EQ(screen().pixelAt(4, 5), Pattern(7, 5));
   EXPECT_EQ(screen().pixelAt(5, 5), 0u);
@@ -267,14 +292,14 @@ TEST_P(EffectBlitters, SourceRectanglesAreCutToTheSourceSurface) {
   MakePattern(8, 8);
   FillScreen(0);
   // Columns -2 and -1 and rows 8 and 9 do not exist: the rest lands where it would have.
-  ASSERT_EQ(b().add(e, 10, 10, kSource, -2, 6, 3, 10), 1);
+  ASSERT_EQ(b().add(e, 10, 10, kSource, {-2, 6, 3, 10}), 1);
   EXPECT_EQ(screen().pixelAt(11, 10), 0u);
   EXPECT_EQ(screen().pixelAt(12, 10), Pattern(0, 6));
   EXPECT_EQ(screen().pixelAt(14, 11), Pattern(2, 7));
   EXPECT_EQ(screen().pixelAt(15, 11), 0u);
   EXPECT_EQ(screen().pixelAt(12, 12), 0u);
   // Wholly outside: nothing, and still a success.
-  EXPECT_EQ(b().half(e, 0, 0, kSource, 100, 100, 108, 108), 1);
+  EXPECT_EQ(b().half(e, 0, 0, kSource, {100, 100, 108, 108}), 1);
   EXPECT_EQ(screen().pixelAt(0, 0), 0u);
 }
 
@@ -285,8 +310,8 @@ TEST_P(EffectBlitters, DestinationsAreCutToTheRenderTarget) {
   auto small = e.draw.directDraw->createSurface(6, 6, screen().format());
   plat::Surface* saved = e.draw.backBuffer;
   e.draw.backBuffer = small.get();
-  EXPECT_EQ(b().half(e, 2, 2, kSource, 0, 0, 8, 8), 1);
-  EXPECT_EQ(b().rotate(e, -4, -4, 12, 12, 33, kSource, 0, 0, 8, 8), 1);
+  EXPECT_EQ(b().half(e, 2, 2, kSource, {0, 0, 8, 8}), 1);
+  EXPECT_EQ(b().rotate(e, {-4, -4, 12, 12}, 33, kSource, {0, 0, 8, 8}), 1);
   e.draw.backBuffer = saved;
   EXPECT_NE(small->pixelAt(5, 5), 0u);
 }
@@ -296,25 +321,25 @@ TEST_P(EffectBlitters, LockFailuresReturnZeroAndLeaveNothingLocked) {
   uint8_t* bits = nullptr;
   int pitch = 0;
   ASSERT_EQ(source.lock(&bits, &pitch), plat::SurfaceResult::Ok);
-  EXPECT_EQ(b().half(e, 0, 0, kSource, 0, 0, 4, 4), 0);
-  EXPECT_EQ(b().rotate(e, 0, 0, 4, 4, 0, kSource, 0, 0, 4, 4), 0);
+  EXPECT_EQ(b().half(e, 0, 0, kSource, {0, 0, 4, 4}), 0);
+  EXPECT_EQ(b().rotate(e, {0, 0, 4, 4}, 0, kSource, {0, 0, 4, 4}), 0);
   // A destination wholly left of the clip rectangle returns before locking.
-  EXPECT_EQ(b().rotate(e, -10, 0, -6, 4, 0, kSource, 0, 0, 4, 4), 1);
-  EXPECT_EQ(b().rotateZoom(e, 0, 0, 4, 4, 0, 0.0f, kSource, 0, 0, 4, 4), 1);
+  EXPECT_EQ(b().rotate(e, {-10, 0, -6, 4}, 0, kSource, {0, 0, 4, 4}), 1);
+  EXPECT_EQ(b().rotateZoom(e, {0, 0, 4, 4}, 0, 0.0f, kSource, {0, 0, 4, 4}), 1);
   source.unlock();
 
   ASSERT_EQ(screen().lock(&bits, &pitch), plat::SurfaceResult::Ok);
-  EXPECT_EQ(b().add(e, 0, 0, kSource, 0, 0, 4, 4), 0);
+  EXPECT_EQ(b().add(e, 0, 0, kSource, {0, 0, 4, 4}), 0);
   EXPECT_FALSE(source.locked());
   screen().unlock();
 
   // No object, an index off the table, and the render target as its own source.
-  EXPECT_EQ(b().half(e, 0, 0, kSource + 1, 0, 0, 4, 4), 0);
-  EXPECT_EQ(b().half(e, 0, 0, -1, 0, 0, 4, 4), 0);
-  EXPECT_EQ(b().half(e, 0, 0, orvel::kSurfaceCount, 0, 0, 4, 4), 0);
+  EXPECT_EQ(b().half(e, 0, 0, kSource + 1, {0, 0, 4, 4}), 0);
+  EXPECT_EQ(b().half(e, 0, 0, -1, {0, 0, 4, 4}), 0);
+  EXPECT_EQ(b().half(e, 0, 0, orvel::kSurfaceCount, {0, 0, 4, 4}), 0);
   plat::Surface* saved = e.draw.backBuffer;
   e.draw.backBuffer = &source;
-  EXPECT_EQ(b().half(e, 0, 0, kSource, 0, 0, 4, 4), 0);
+  EXPECT_EQ(b().half(e, 0, 0, kSource, {0, 0, 4, 4}), 0);
   e.draw.backBuffer = saved;
   EXPECT_FALSE(source.locked());
   EXPECT_FALSE(screen().locked());
@@ -325,8 +350,8 @@ TEST_P(EffectBlitters, ObjectsOfTheOtherPixelWidthAreRefused) {
   rec.surface = e.draw.directDraw->createSurface(
       4, 4, GetParam() ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Xrgb8888);
   rec.surface->fill(nullptr, 0xFFFF);
-  EXPECT_EQ(b().add(e, 0, 0, kSource, 0, 0, 4, 4), 0);
-  EXPECT_EQ(b().rotate(e, 0, 0, 4, 4, 0, kSource, 0, 0, 4, 4), 0);
+  EXPECT_EQ(b().add(e, 0, 0, kSource, {0, 0, 4, 4}), 0);
+  EXPECT_EQ(b().rotate(e, {0, 0, 4, 4}, 0, kSource, {0, 0, 4, 4}), 0);
 }
 
 // What each destination pixel of a rotation shows: the source (x, y), or (-1, -1) when
@@ -380,10 +405,10 @@ TEST_P(Rotation, QuarterTurnsAndTheirGaps) {
     SCOPED_TRACE(k.angle);
     for (bool zoomed : {false, true}) {
       FillScreen(0);
-      ASSERT_EQ(zoomed
-                    ? b().rotateZoom(e, 20, 30, 20 + N, 30 + N, k.angle, 1.0f, kSource, 0, 0, N, N)
-                    : b().rotate(e, 20, 30, 20 + N, 30 + N, k.angle, kSource, 0, 0, N, N),
-                1);
+      ASSERT_EQ(
+          zoomed ? b().rotateZoom(e, {20, 30, 20 + N, 30 + N}, k.angle, 1.0f, kSource, {0, 0, N, N})
+                 : b().rotate(e, {20, 30, 20 + N, 30 + N}, k.angle, kSource, {0, 0, N, N}),
+          1);
       for (int r = 0; r < N; ++r)
         for (int c = 0; c < N; ++c) {
           const Shown want = k.want(c, r), got = At(20 + c, 30 + r);
@@ -397,7 +422,7 @@ TEST_P(Rotation, QuarterTurnsAndTheirGaps) {
 TEST_P(Rotation, HalfZoomShowsEveryOtherSourcePixelFromTheCorner) {
   MakePattern(8, 8);
   FillScreen(0);
-  ASSERT_EQ(b().rotateZoom(e, 0, 0, 8, 8, 0, 0.5f, kSource, 0, 0, 8, 8), 1);
+  ASSERT_EQ(b().rotateZoom(e, {0, 0, 8, 8}, 0, 0.5f, kSource, {0, 0, 8, 8}), 1);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(At(c, r) == (Shown{2 * c, 2 * r})) << c << "," << r;
   EXPECT_TRUE(At(4, 0) == (Shown{-1, -1}));
@@ -409,7 +434,7 @@ TEST_P(Rotation, HalfZoomShowsEveryOtherSourcePixelFromTheCorner) {
 TEST_P(Rotation, ClippedRotationMatchesTheWholeOneInside) {
   MakePattern(16, 12);
   const auto draw = [&] {
-    return b().rotateZoomAdd(e, 3, 5, 23, 21, 37, 1.3f, 0.75f, kSource, 0, 0, 16, 12);
+    return b().rotateZoomAdd(e, {3, 5, 23, 21}, 37, 1.3f, 0.75f, kSource, {0, 0, 16, 12});
   };
   FillScreen(0);
   ASSERT_EQ(draw(), 1);
@@ -433,7 +458,7 @@ TEST_P(Rotation, ClippedRotationMatchesTheWholeOneInside) {
   EXPECT_GT(drawn, 20);
   for (float zoom : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
     FillScreen(0);
-    EXPECT_EQ(b().rotateZoomAlpha(e, 0, 0, 32, 32, 10, zoom, 1.0f, kSource, 0, 0, 16, 12), 1);
+    EXPECT_EQ(b().rotateZoomAlpha(e, {0, 0, 32, 32}, 10, zoom, 1.0f, kSource, {0, 0, 16, 12}), 1);
     EXPECT_EQ(screen().pixelAt(12, 12), 0u);
   }
 }
@@ -444,11 +469,12 @@ TEST_P(Rotation, MixingRotationsAtAngleZeroAreTheStraightMixes) {
   const uint32_t under = Pack(9, 20, 3);
   for (int which = 0; which < 2; ++which) {
     FillScreen(under);
-    ASSERT_EQ(which ? b().addAlpha(e, 0, 0, 0.6f, kSource, 0, 0, 10, 10)
-                    : b().alpha(e, 0, 0, 0.6f, kSource, 0, 0, 10, 10),
+    ASSERT_EQ(which ? b().addAlpha(e, 0, 0, 0.6f, kSource, {0, 0, 10, 10})
+                    : b().alpha(e, 0, 0, 0.6f, kSource, {0, 0, 10, 10}),
               1);
-    ASSERT_EQ(which ? b().rotateZoomAdd(e, 20, 0, 30, 10, 0, 1.0f, 0.6f, kSource, 0, 0, 10, 10)
-                    : b().rotateZoomAlpha(e, 20, 0, 30, 10, 0, 1.0f, 0.6f, kSource, 0, 0, 10, 10),
+    ASSERT_EQ(which
+                  ? b().rotateZoomAdd(e, {20, 0, 30, 10}, 0, 1.0f, 0.6f, kSource, {0, 0, 10, 10})
+                  : b().rotateZoomAlpha(e, {20, 0, 30, 10}, 0, 1.0f, 0.6f, kSource, {0, 0, 10, 10}),
               1);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x)

@@ -76,7 +76,8 @@ TEST_P(RasterEffects, WaveShiftsEachRowByTheCosineOfItsDegree) {
     back().fill(nullptr, pixel(kBackground));
     event.set(fld::waveSign, 1);
     event.set(fld::effectPhase, 0.0f);
-    el::BlitWave(engine(), 100, 0, c.amplitude, c.period, 0, src, 0, 0, 1, 200, event, c.alternate);
+    el::BlitWave(engine(), 100, 0, c.amplitude, c.period, 0, src, {0, 0, 1, 200}, event,
+                 c.alternate);
     for (auto [row, shift] : c.rowShift) EXPECT_EQ(columnOf(row, Texel(0, row)), 100 + shift);
   }
 }
@@ -87,17 +88,17 @@ TEST_P(RasterEffects, WaveStateAfterFramesOfAFixedClock) {
   for (int rows : {4, 5}) {
     event.set(fld::waveSign, 1);
     for (int frame = 1; frame <= 3; ++frame) {
-      el::BlitWave(engine(), 0, 0, 3, 0, 0, src, 0, 0, 1, rows, event, 1);
+      el::BlitWave(engine(), 0, 0, 3, 0, 0, src, {0, 0, 1, rows}, event, 1);
       EXPECT_EQ(event.get(fld::waveSign), rows % 2 == 0 || frame % 2 == 0 ? 1 : -1);
     }
   }
   // The phase runs on by speed x frame time and wraps once at 360.
   event.set(fld::effectPhase, 359.5f);
-  el::BlitWave(engine(), 0, 0, 3, 0, 60, src, 0, 0, 1, 8, event, 0);
+  el::BlitWave(engine(), 0, 0, 3, 0, 60, src, {0, 0, 1, 8}, event, 0);
   EXPECT_FLOAT_EQ(event.get(fld::effectPhase), 0.5f);
   event.set(fld::effectPhase, 10.0f);
   for (int frame = 0; frame < 30; ++frame)
-    el::BlitWaveWrap(engine(), 0, 0, 3, 0, -60, src, 0, 0, 1, 8, event, 0);
+    el::BlitWaveWrap(engine(), 0, 0, 3, 0, -60, src, {0, 0, 1, 8}, event, 0);
   EXPECT_NEAR(event.get(fld::effectPhase), -20.0f, 1e-3);  // not wrapped below 0
 }
 
@@ -108,7 +109,7 @@ TEST_P(RasterEffects, WrappingRowsReenterOnTheOtherSide) {
     const int shift = phase == 0 ? 3 : -3;
     back().fill(nullptr, pixel(kBackground));
     event.set(fld::effectPhase, phase);
-    el::BlitWaveWrap(engine(), 50, 0, 3, 0, 0, src, 0, 0, 8, 1, event, 0);
+    el::BlitWaveWrap(engine(), 50, 0, 3, 0, 0, src, {0, 0, 8, 1}, event, 0);
     for (int i = 0; i < 8; ++i)
       EXPECT_EQ(back().pixelAt(50 + i, 0), Texel(((i - shift) % 8 + 8) % 8, 0)) << phase << i;
   }
@@ -116,7 +117,7 @@ TEST_P(RasterEffects, WrappingRowsReenterOnTheOtherSide) {
   const int rows = source(8, 16);
   back().fill(nullptr, pixel(kBackground));
   plat::CrtRandom expected = engine().random;
-  el::BlitJitterWrap(engine(), 50, 10, 1, rows, 0, 0, 8, 16);
+  el::BlitJitterWrap(engine(), 50, 10, 1, rows, {0, 0, 8, 16});
   for (int r = 0; r < 16; ++r) {
     const int shift = expected.next() % 2 - 1;
     for (int i = 0; i < 8; ++i)
@@ -150,9 +151,9 @@ TEST_P(RasterEffects, TiledScrollCoversTheClipWithTheTile) {
     Event ev;
     ev.set(fld::scrollOffsetX, -2.0f);
     if (c.padTarget)
-      el::BlitTiledScrollTargetPad(engine(), 0, 0, 7, 300, src, 3, 2, 3 + c.tw, 2 + c.th, ev);
+      el::BlitTiledScrollTargetPad(engine(), 0, 0, 7, 300, src, {3, 2, 3 + c.tw, 2 + c.th}, ev);
     else
-      el::BlitTiledScroll(engine(), 0, 0, 7, 300, src, 3, 2, 3 + c.tw, 2 + c.th, ev);
+      el::BlitTiledScroll(engine(), 0, 0, 7, 300, src, {3, 2, 3 + c.tw, 2 + c.th}, ev);
     d.backBuffer = screen;
     const int ox = 5 % c.tw - c.tw, oy = 300 % c.th - c.th;
     int wrong = 0;
@@ -180,7 +181,7 @@ TEST_P(RasterEffects, TiledScrollOffsetsAfterFramesOfAFixedClock) {
     SCOPED_TRACE(c.speed * c.frames);
     Event ev;
     for (int i = 0; i < c.frames; ++i)
-      el::BlitTiledScroll(engine(), c.speed, c.speed, 0, 0, src, 0, 0, 16, 16, ev);
+      el::BlitTiledScroll(engine(), c.speed, c.speed, 0, 0, src, {0, 0, 16, 16}, ev);
     EXPECT_FLOAT_EQ(ev.get(fld::scrollOffsetX), c.offset);
     EXPECT_FLOAT_EQ(ev.get(fld::scrollOffsetY), c.offset);
   }
@@ -188,14 +189,14 @@ TEST_P(RasterEffects, TiledScrollOffsetsAfterFramesOfAFixedClock) {
   back().fill(nullptr, pixel(kBackground));
   Event ev;
   ev.set(fld::scrollOffsetX, -3.0f);
-  el::BlitTiledScroll(engine(), 30, 30, 0, 0, src, 4, 0, 4, 16, ev);
+  el::BlitTiledScroll(engine(), 30, 30, 0, 0, src, {4, 0, 4, 16}, ev);
   EXPECT_EQ(ev.get(fld::scrollOffsetX), -3.0f);
   EXPECT_EQ(back().pixelAt(0, 0), pixel(kBackground));
 }
 
 TEST_P(RasterEffects, SqueezeMapsRowsByTheMovingCosine) {
   const int src = source(4, 4);
-  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 0, src, 0, 0, 4, 4, event);
+  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 0, src, {0, 0, 4, 4}, event);
   // Row 0 fills rows 0..4 (t = 4); row 1 drops back (t = 1), row 2 further (cos 240
   // degrees lies just below -0.5: t = 0); row 3 fills 1..4.
   const int expected[] = {0, 3, 3, 3, 3};
@@ -204,15 +205,15 @@ TEST_P(RasterEffects, SqueezeMapsRowsByTheMovingCosine) {
 
   // One row draws nothing.
   back().fill(nullptr, pixel(kBackground));
-  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 0, src, 0, 0, 4, 1, event);
+  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 0, src, {0, 0, 4, 1}, event);
   EXPECT_EQ(back().pixelAt(21, 10), pixel(kBackground));
 
   // The phase wraps by the height, down for direction 0, up otherwise.
   event.set(fld::effectPhase, 0.25f);
-  el::BlitVerticalSqueeze(engine(), 20, 10, 0, 60, src, 0, 0, 4, 4, event);
+  el::BlitVerticalSqueeze(engine(), 20, 10, 0, 60, src, {0, 0, 4, 4}, event);
   EXPECT_FLOAT_EQ(event.get(fld::effectPhase), 3.25f);
   event.set(fld::effectPhase, 3.5f);
-  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 60, src, 0, 0, 4, 4, event);
+  el::BlitVerticalSqueeze(engine(), 20, 10, 1, 60, src, {0, 0, 4, 4}, event);
   EXPECT_FLOAT_EQ(event.get(fld::effectPhase), 0.5f);
 }
 

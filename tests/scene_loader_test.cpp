@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "data/scene_file.h"
+#include "draw/draw_types.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
 #include "tests/support/in_folder.h"
@@ -172,14 +173,14 @@ TEST(SceneLoader, MapsTextsAndNamesOfTheScene) {
 }
 
 TEST(SceneLoader, ImageNumbersOutsideTheListMarkNothing) {
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(0), orvel::UsageSurface);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(5), orvel::UsageSurface | orvel::UsageSecondCopy);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(27),
+  EXPECT_EQ(orvel::DrawTypeImageUsage(0), orvel::UsageSurface);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(5), orvel::UsageSurface | orvel::UsageSecondCopy);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(27),
             orvel::UsageSurface | orvel::UsageSecondCopy | orvel::UsageTexture);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(41), orvel::UsageTexture);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(40), 0);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(-3), orvel::UsageSurface | orvel::UsageSecondCopy);
-  EXPECT_EQ(orvel::ImageUsageOfDrawType(49), orvel::UsageSurface | orvel::UsageSecondCopy);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(41), orvel::UsageTexture);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(40), 0);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(-3), orvel::UsageSurface | orvel::UsageSecondCopy);
+  EXPECT_EQ(orvel::DrawTypeImageUsage(49), orvel::UsageSurface | orvel::UsageSecondCopy);
 }
 
 }  // namespace
