@@ -28,7 +28,7 @@ bool IsSceneRecord(const Engine& engine, size_t index) {
   return engine.sceneFile.records[index].scene == engine.app.currentScene;
 }
 
-// Step 2: count the scene's records by type and make its lists.
+// sceneLoadStep 2: count the scene's records by type and make its lists.
 int CountAndAllocate(Engine& engine) {
   SceneState& s = engine.scene;
   int32_t images = 0, sounds = 0, audio = 0, maps = 0, saves = 0, fonts = 0;
@@ -76,7 +76,7 @@ int CountAndAllocate(Engine& engine) {
   return 0;
 }
 
-// Step 3: the maps and the event data, in record order.
+// sceneLoadStep 3: the maps and the event data, in record order.
 int LoadMapsAndEvents(Engine& engine) {
   int result = 0;
   for (size_t i = 0; i < engine.sceneFile.records.size(); ++i) {
@@ -104,7 +104,7 @@ void MarkImage(SceneState& s, int64_t image, int32_t bits) {
   s.sceneImageUsage[static_cast<size_t>(image)] |= bits;
 }
 
-// Step 4: what form each image is needed in.
+// sceneLoadStep 4: what form each image is needed in.
 void MarkImageUsage(Engine& engine) {
   SceneState& s = engine.scene;
   const EventTableState& t = engine.events;
@@ -140,7 +140,7 @@ void LoadAudioItem(Engine& engine, std::string_view value) {
   engine.scene.audioItems.push_back(std::move(item));
 }
 
-// Step 5: the next record of the scene; false when there is none left.
+// sceneLoadStep 5: the next record of the scene; false when there is none left.
 bool LoadNextRecord(Engine& engine) {
   SceneState& s = engine.scene;
   const auto& records = engine.sceneFile.records;
