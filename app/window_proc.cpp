@@ -182,8 +182,10 @@ void RelaunchWithDisplayOptions(Engine& engine, int mode, int colour) {
   const std::string command = BuildRelaunchCommand(engine, mode, colour);
   ShutdownEngine(engine);
   ShutdownApplication(engine);
-  if (!engine.host.relaunch(command))
+  if (!engine.host.relaunch(command)) {
     ShowMessage(engine, false, Sjis("アプリケーションを再起動できませんでした。"));
+    a.exitCode = 1;
+  }
 }
 
 void ShutdownEngine(Engine& engine) {

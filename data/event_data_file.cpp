@@ -111,8 +111,7 @@ void ApplyTrailer(Engine& engine, const EventFileTrailer& tr) {
 void LoadEventDataFile(Engine& engine, const std::string& cp932Name) {
   auto data = ReadEventFile(cp932Name);
   if (!data) {
-    ShowMessage(engine, true, Sjis(kOpenFailed));
-    engine.app.fatalError = 1;
+    ShowFatalMessage(engine, Sjis(kOpenFailed));
     return;
   }
   EventTableState& t = engine.events;
@@ -134,16 +133,14 @@ void LoadIncludeEvents(Engine& engine) {
     const std::string name(nameStart, strnlen(nameStart, fld::kIncludeFileNameSize - 1));
     auto data = ReadEventFile(name);
     if (!data) {
-      ShowMessage(engine, true, Sjis(kIncludeFailed));
-      engine.app.fatalError = 1;
+      ShowFatalMessage(engine, Sjis(kIncludeFailed));
       return;
     }
     const int64_t last = first + count - 1;
     const int64_t fileCount = data->header.eventCount;
     if (first < 0 || last >= fileCount || last > t.eventCount || i + count - 1 >= t.eventCount) {
       ShowMessage(engine, true, name);
-      ShowMessage(engine, true, Sjis(kIncludeFailed));
-      engine.app.fatalError = 1;
+      ShowFatalMessage(engine, Sjis(kIncludeFailed));
       return;
     }
     for (int64_t k = 0; k < count; ++k)

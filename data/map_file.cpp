@@ -31,9 +31,8 @@ MapRecord LoadMapFile(Engine& engine, const std::string& cp932Name) {
   MapRecord map;
   auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
   if (bytes && ParseMapFile(*bytes, map)) return map;
-  ShowMessage(engine, true,
-              Sjis("マップファイルが開けませんでした。\nアプリケーションを終了します。"));
-  engine.app.fatalError = 1;
+  ShowFatalMessage(engine,
+                   Sjis("マップファイルが開けませんでした。\nアプリケーションを終了します。"));
   return MapRecord{};
 }
 

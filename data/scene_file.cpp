@@ -37,9 +37,8 @@ void LoadSceneFile(Engine& engine, const std::string& fileName) {
   auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(fileName));
   if (!bytes || !ParseSceneFile(*bytes, s.records)) {
     s.records.clear();
-    ShowMessage(engine, true,
-                Sjis("シーンファイルが開けませんでした。\nアプリケーションを終了します。"));
-    engine.app.fatalError = 1;
+    ShowFatalMessage(engine,
+                     Sjis("シーンファイルが開けませんでした。\nアプリケーションを終了します。"));
     return;
   }
   s.recordLast = static_cast<int32_t>(s.records.size()) - 1;

@@ -174,7 +174,7 @@ bool LoadNextRecord(Engine& engine) {
     }
     case ResourceSound: {
       const int32_t slot = elSound::LoadObject(engine, value, 1);
-      if (slot == -1) engine.app.fatalError = 1;
+      if (slot == -1) engine.app.fatalError = engine.app.exitCode = 1;
       s.sounds.push_back(slot);
       break;
     }

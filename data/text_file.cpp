@@ -31,9 +31,8 @@ std::vector<std::string> SplitTextFile(const plat::Bytes& bytes) {
 void LoadTextFile(Engine& engine, const std::string& cp932Name) {
   auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
   if (!bytes) {
-    ShowMessage(engine, true,
-                Sjis("テキストファイルが開けませんでした。\nアプリケーションを終了します。"));
-    engine.app.fatalError = 1;
+    ShowFatalMessage(engine,
+                     Sjis("テキストファイルが開けませんでした。\nアプリケーションを終了します。"));
     return;
   }
   engine.scene.textStrings = SplitTextFile(*bytes);

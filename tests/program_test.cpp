@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "platform/cp932.h"
 #include "tests/support/run_program.h"
 
@@ -13,23 +14,62 @@ using support::RunProgram;
 
 const std::string kBanner = "Orvel-Engine v2.4.4";
 
-void WriteSmallGame(const fixture::GameFolder& game, std::vector<fixture::SceneEntry> extra = {}) {
+// A 320 x 240 game of one scene whose script runs the lines (by default, it quits on its
+// first frame).
+void WriteSmallGame(const fixture::GameFolder& game, std::vector<fixture::SceneEntry> extra = {},
+                    const std::vector<std::array<int32_t, 5>>& lines = {{37, 0, 0, 0, 0}}) {
   std::vector<fixture::SceneEntry> records = {
       {0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "scene1.evt"}};
   records.insert(records.end(), extra.begin(), extra.end());
   game.writeScene(records);
+  fixture::EventFileSpec events;
+  events.events = fixture::ScriptedSprite(lines);
+  game.write("scene1.evt", fixture::EventDataFile(events));
 }
 
 TEST(Program, WithoutASceneFileItSaysSoAndEnds) {
   fixture::GameFolder game;
   auto run = RunProgram(game.path(), {});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.lines("messagebox").size(), 1u);
   EXPECT_EQ(run.lines("messagebox")[0],
             "messagebox\twarning\tok\tnoowner\t" + kBanner +
                 "\tシーンファイルが開けませんでした。\\nアプリケーションを終了します。\tok");
   EXPECT_TRUE(run.lines("window").empty());
-  EXPECT_EQ(run.log.back(), "exit\t0");
+  EXPECT_EQ(run.log.back(), "exit\t1");
+}
+
+// 0 after every normal end, 1 after a failure that showed its message; the log's last
+// line carries the same code.
+TEST(Program, TheExitCodeTellsAFailureFromANormalEnd) {
+  const std::vector<std::array<int32_t, 5>> counting = {{14, 500, 0, 100, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::array<int32_t, 5>> lines;  // empty: the scene has no event data
+    const char* input;
+    int code;
+  } cases[] = {
+      {"quit by the script", {{37, 0, 0, 0, 0}}, "", 0},
+      {"the frame limit", counting, "", 0},
+      {"Esc", counting, "3 key down Escape\n", 0},
+      {"Alt+F4", counting, "3 key down Alt\n3 key down F4\n", 0},
+      {"the window closed", counting, "3 close\n", 0},
+      {"a relaunch", counting, "3 key down Alt\n3 key down Return\n", 0},
+      {"a scene that cannot load", {}, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::GameFolder game;
+    WriteSmallGame(game, {}, c.lines);
+    if (c.lines.empty()) game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 100, "a.bmp"}});
+    game.writeText("input.txt", c.input);
+    auto run = RunProgram(game.path(), {"-wm", "window"},
+                          {{"ORVEL_FRAMES", "10"}, {"ORVEL_INPUT", game.file("input.txt")}});
+    EXPECT_EQ(run.exitCode, c.code);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(run.log.back(), "exit\t" + std::to_string(c.code));
+    EXPECT_EQ(run.lines("messagebox").size(), c.code == 1 ? 1u : 0u);
+  }
 }
 
 TEST(Program, WindowSizesOfTheWindowModes) {
