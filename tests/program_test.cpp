@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
@@ -139,23 +140,41 @@ TEST(Program, AFrameLimitEndsTheRunInOrder) {
   EXPECT_EQ(run.log.back(), "exit\t0");
 }
 
-TEST(Program, ATuneLibraryWithoutAllItsEntryPointsIsTurnedOff) {
-  fixture::GameFolder game;
-  WriteSmallGame(game);
+// The tune library is looked for beside the executable itself, links followed, never in
+// the game's folder. A library without all its entry points shows whether it was loaded.
+TEST(Program, TheTuneLibraryComesFromBesideTheExecutable) {
   const std::string missing = "messagebox\twarning\tok\tnoowner\t" + kBanner +
                               "\tpxtone.dllを正常に読み込めませんでした。\tok";
-  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, game.file("libpxtone.so"));
-  auto run = RunProgram(game.path(), {"-wm", "window"},
-                        {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
-  ASSERT_FALSE(run.lines("messagebox").empty());
-  EXPECT_EQ(run.lines("messagebox")[0], missing);
-  EXPECT_EQ(run.exitCode, 0);
+  fixture::GameFolder bin, game;
+  std::filesystem::copy_file(ORVEL_PROGRAM, bin.file("orvel"));
+  std::filesystem::create_symlink(bin.file("orvel"), game.file("orvel"));
+  WriteSmallGame(game);
+  const std::map<std::string, std::string> env = {{"ORVEL_FRAMES", "1"}};
 
-  std::filesystem::remove(game.file("libpxtone.so"));
-  std::filesystem::copy_file(FAKE_PXTONE, game.file("libpxtone.so"));
-  auto whole = RunProgram(game.path(), {"-wm", "window"},
-                          {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
-  for (const std::string& l : whole.lines("messagebox")) EXPECT_NE(l, missing);
+  // In the game's folder, which is the program directory of a run through the link
+  // there: not loaded, whether the program directory comes from the link or is set.
+  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, game.file("libpxtone.so"));
+  for (const auto& [program, extra] :
+       {std::pair{game.file("orvel"), std::map<std::string, std::string>{}},
+        std::pair{std::string(ORVEL_PROGRAM),
+                  std::map<std::string, std::string>{{"ORVEL_BASEDIR", game.path()}}}}) {
+    auto merged = env;
+    merged.insert(extra.begin(), extra.end());
+    auto run = RunProgram(game.path(), {"-wm", "window"}, merged, 60, program);
+    EXPECT_EQ(run.exitCode, 0) << program;
+    EXPECT_TRUE(run.lines("messagebox").empty()) << program;
+  }
+
+  // Beside the executable: loaded, also when it is started through the link.
+  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, bin.file("libpxtone.so"));
+  auto run = RunProgram(game.path(), {"-wm", "window"}, env, 60, game.file("orvel"));
+  ASSERT_EQ(run.lines("messagebox").size(), 1u);
+  EXPECT_EQ(run.lines("messagebox")[0], missing);
+
+  std::filesystem::remove(bin.file("libpxtone.so"));
+  std::filesystem::copy_file(FAKE_PXTONE, bin.file("libpxtone.so"));
+  auto whole = RunProgram(game.path(), {"-wm", "window"}, env, 60, bin.file("orvel"));
+  EXPECT_TRUE(whole.lines("messagebox").empty());
   EXPECT_EQ(whole.exitCode, 0);
 }
 

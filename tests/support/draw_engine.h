@@ -27,7 +27,7 @@ struct DrawEngine {
   // A windowed screen of the size at 16 or 32 bits; baseDir is the program directory.
   DrawEngine(bool depth32, int width = 640, int height = 480,
              const std::string& baseDir = "/nonexistent/")
-      : engine(host, plat::ProcessInfo{"", "", baseDir}) {
+      : engine(host, plat::ProcessInfo{"", "", baseDir, ""}) {
     plat::WindowSpec layout;
     layout.clientWidth = width;
     layout.clientHeight = height;
