@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "d3d/d3d_device.h"
+#include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/present.h"
@@ -301,6 +302,8 @@ void RunGameFrame(Engine& engine) {
     }
     a.mouseFrameFlags = 0;
     engine.input.virtualInputs.fill(0);
+    // The file commands' changes reach the disk once per file, before the frame's save.
+    FlushSaveFiles(engine);
     if (a.saveGameRequest) {
       WriteSaveFile(engine, nullptr);
       a.saveGameRequest = 0;

@@ -7,6 +7,7 @@
 #include "audio/pxtone.h"
 #include "audio/sound.h"
 #include "d3d/d3d_device.h"
+#include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/present.h"
@@ -191,6 +192,7 @@ void RelaunchWithDisplayOptions(Engine& engine, int mode, int colour) {
 void ShutdownEngine(Engine& engine) {
   AppState& a = engine.app;
   a.shuttingDown = 1;
+  FlushSaveFiles(engine);
   if (a.engineDataReleased || a.screenInitFailed) return;
   ReleaseSceneData(engine);
   engine.sceneFile.records.clear();

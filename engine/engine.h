@@ -10,6 +10,7 @@
 #include "engine/d3d_state.h"
 #include "engine/draw_state.h"
 #include "engine/event_table_state.h"
+#include "engine/file_cache_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
 #include "engine/music_state.h"
@@ -51,6 +52,7 @@ struct Engine {
   EventFunctionState functions;
   ParticleState particles;
   CarryOverState carry;
+  FileCacheState fileCache;
 };
 
 }  // namespace orvel
