@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "data/zero_runs.h"
 #include "engine/engine.h"
@@ -18,10 +19,15 @@ const char kIncludeFailed[] =
     "イベントデータファイルが開けませんでした。(インクルードイベント)"
     "\nアプリケーションを終了します。";
 
+// The file's contents; nullopt also when they take more memory than can be had.
 std::optional<EventData> ReadEventFile(const std::string& cp932Name) {
-  auto file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
-  if (!file) return std::nullopt;
-  return ParseEventData(*file);
+  try {
+    auto file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
+    if (!file) return std::nullopt;
+    return ParseEventData(*file);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -115,7 +121,13 @@ void LoadEventDataFile(Engine& engine, const std::string& cp932Name) {
     return;
   }
   EventTableState& t = engine.events;
-  AllocateEventTable(t, data->header.eventCount);
+  try {
+    AllocateEventTable(t, data->header.eventCount);
+  } catch (const std::bad_alloc&) {
+    AllocateEventTable(t, 0);
+    ShowFatalMessage(engine, Sjis(kOpenFailed));
+    return;
+  }
   std::copy(data->records.begin(), data->records.end(), t.eventTable.begin());
   ApplyHeader(engine, data->header);
   ResetSpareEvent(t);

@@ -1,6 +1,7 @@
 #include "data/save_file.h"
 
 #include <cstring>
+#include <new>
 
 #include "data/map_file.h"
 #include "data/save_cache.h"
@@ -196,13 +197,18 @@ int ReadSaveFile(Engine& engine, const char* name) {
 }
 
 int ReadSaveBytes(Engine& engine, const plat::Bytes& bytes) {
-  auto main = ParseSaveMain(bytes);
-  EventTableState& t = engine.events;
-  // The file must describe the table of the scene just loaded.
-  if (!main || main->header.eventCount != t.eventCount) return 0;
+  std::optional<SaveMain> main;
   std::vector<SavedParticles> particles;
   std::vector<SavedMapCells> maps;
-  if (!ParseChunks(engine, bytes, main->endOffset, particles, maps)) return 0;
+  EventTableState& t = engine.events;
+  try {
+    main = ParseSaveMain(bytes);
+    // The file must describe the table of the scene just loaded.
+    if (!main || main->header.eventCount != t.eventCount) return 0;
+    if (!ParseChunks(engine, bytes, main->endOffset, particles, maps)) return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;  // nothing of the scene has changed yet
+  }
 
   engine.app.currentScene = main->scene;
   engine.vars.globalVariables = main->globals;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -34,8 +35,14 @@ void LoadSceneFile(Engine& engine, const std::string& fileName) {
   SceneFileState& s = engine.sceneFile;
   s.records.clear();
   s.recordLast = -1;
-  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(fileName));
-  if (!bytes || !ParseSceneFile(*bytes, s.records)) {
+  bool read = false;
+  try {
+    auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(fileName));
+    read = bytes && ParseSceneFile(*bytes, s.records);
+  } catch (const std::bad_alloc&) {
+    read = false;  // more records than the memory to be had holds
+  }
+  if (!read) {
     s.records.clear();
     ShowFatalMessage(engine,
                      Sjis("シーンファイルが開けませんでした。\nアプリケーションを終了します。"));

@@ -1,6 +1,7 @@
 #include "data/scene_loader.h"
 
 #include <cstring>
+#include <new>
 
 #include "audio/media_players.h"
 #include "audio/sound.h"
@@ -202,6 +203,46 @@ void ReleaseSurface(Engine& engine, int32_t index) {
   if (index >= kFirstObjectSurface) elDraw::ReleaseObject(engine, index);
 }
 
+// One step of LoadSceneResources.
+int LoadSceneStep(Engine& engine) {
+  SceneState& s = engine.scene;
+  switch (s.sceneLoadStep) {
+    case 0:
+    case 1:
+    case 2: {
+      SaveCarryOverData(engine);
+      ReleaseSceneData(engine);
+      s.sceneLoadCursor = s.sceneLoadDone = s.sceneLoadTotal = s.sceneImageTotal = 0;
+      s.imageCount = 0;
+      if (CountAndAllocate(engine) != 0) return -1;
+      s.sceneLoadStep = 3;
+      return 0;
+    }
+    case 3: {
+      const int r = LoadMapsAndEvents(engine);
+      s.sceneLoadStep = 4;
+      return r;
+    }
+    case 4:
+    case 5: {
+      if (s.sceneLoadStep == 4) MarkImageUsage(engine);
+      LoadNextRecord(engine);
+      if (s.sceneLoadDone == s.sceneLoadTotal) ++s.sceneLoadStep;
+      return 0;
+    }
+    default: {
+      s.sceneImageUsage.clear();
+      if (engine.app.showLoadProgress) {
+        elDraw::PrintSystemFont(engine, 4, engine.sceneFile.configHeight - 13,
+                                "Initialize...         ");
+        elDraw::Present(engine);
+      }
+      s.sceneLoadStep = 0;
+      return 1;
+    }
+  }
+}
+
 }  // namespace
 
 int32_t ImageUsageOfDrawType(int32_t t) {
@@ -245,41 +286,12 @@ int32_t ImageUsageOfDrawType(int32_t t) {
 }
 
 int LoadSceneResources(Engine& engine) {
-  SceneState& s = engine.scene;
-  switch (s.sceneLoadStep) {
-    case 0:
-    case 1:
-    case 2: {
-      SaveCarryOverData(engine);
-      ReleaseSceneData(engine);
-      s.sceneLoadCursor = s.sceneLoadDone = s.sceneLoadTotal = s.sceneImageTotal = 0;
-      s.imageCount = 0;
-      if (CountAndAllocate(engine) != 0) return -1;
-      s.sceneLoadStep = 3;
-      return 0;
-    }
-    case 3: {
-      const int r = LoadMapsAndEvents(engine);
-      s.sceneLoadStep = 4;
-      return r;
-    }
-    case 4:
-    case 5: {
-      if (s.sceneLoadStep == 4) MarkImageUsage(engine);
-      LoadNextRecord(engine);
-      if (s.sceneLoadDone == s.sceneLoadTotal) ++s.sceneLoadStep;
-      return 0;
-    }
-    default: {
-      s.sceneImageUsage.clear();
-      if (engine.app.showLoadProgress) {
-        elDraw::PrintSystemFont(engine, 4, engine.sceneFile.configHeight - 13,
-                                "Initialize...         ");
-        elDraw::Present(engine);
-      }
-      s.sceneLoadStep = 0;
-      return 1;
-    }
+  // Each loader turns its own failures into its message; memory that cannot be had
+  // anywhere else fails the scene's load.
+  try {
+    return LoadSceneStep(engine);
+  } catch (const std::bad_alloc&) {
+    return -1;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/angle_state.h"
 #include "engine/app_state.h"
+#include "engine/budget_state.h"
 #include "engine/carry_over_state.h"
 #include "engine/d3d_state.h"
 #include "engine/draw_state.h"
@@ -53,6 +54,7 @@ struct Engine {
   ParticleState particles;
   CarryOverState carry;
   FileCacheState fileCache;
+  BudgetState budget;
 };
 
 }  // namespace orvel
