@@ -19,13 +19,6 @@
 
 namespace {
 
-orvel::Event Emitter(int32_t count, int32_t trail) {
-  orvel::Event e = fixture::MakeEvent(orvel::ParticleEmitterEvent);
-  e.set(orvel::fld::particleCount, count);
-  e.set(orvel::fld::trailLength, trail);
-  return e;
-}
-
 // Bytes of one particle with its trail of trail + 1 points.
 uint64_t PerParticle(int32_t trail) {
   return sizeof(orvel::Particle) + (static_cast<uint64_t>(trail) + 1) * sizeof(orvel::TrailPoint);
@@ -38,11 +31,13 @@ TEST(ParticleBudget, EmittersGetTheirArraysWhileTheScenesBudgetLasts) {
     std::vector<orvel::Event> emitters;
     std::vector<int32_t> counts;  // the arrays made
   } cases[] = {
-      {"just within", {Emitter(100, 3)}, {100}},
-      {"one particle past", {Emitter(101, 3)}, {0}},
-      {"the scene's total", {Emitter(60, 3), Emitter(60, 3), Emitter(40, 3)}, {60, 0, 40}},
-      {"a count whose product would overflow", {Emitter(2147438036, 1073764625)}, {0}},
-      {"a negative trail", {Emitter(10, -1)}, {0}},
+      {"just within", {fixture::MakeEmitter(100, 3)}, {100}},
+      {"one particle past", {fixture::MakeEmitter(101, 3)}, {0}},
+      {"the scene's total",
+       {fixture::MakeEmitter(60, 3), fixture::MakeEmitter(60, 3), fixture::MakeEmitter(40, 3)},
+       {60, 0, 40}},
+      {"a count whose product would overflow", {fixture::MakeEmitter(2147438036, 1073764625)}, {0}},
+      {"a negative trail", {fixture::MakeEmitter(10, -1)}, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,7 +56,7 @@ TEST(ParticleBudget, EmittersGetTheirArraysWhileTheScenesBudgetLasts) {
   // The default budget holds the overflowing count away too.
   support::TestEngine t;
   orvel::AllocateEventTable(t.engine.events, 1);
-  t.engine.events.eventTable[0] = Emitter(2147438036, 1073764625);
+  t.engine.events.eventTable[0] = fixture::MakeEmitter(2147438036, 1073764625);
   orvel::AllocateParticleArrays(t.engine);
   EXPECT_EQ(orvel::ParticleArrayOf(t.engine, 0)->count, 0);
 }
@@ -160,7 +155,8 @@ TEST(HostileData, SmallFilesThatAskForGigabytes) {
     game.writeScene(scene);
     fixture::EventFileSpec events;
     events.events = {fixture::MakeSprite(0, 0, 0, 0, 8, 8)};
-    for (int k = 0; k < 12; ++k) events.events.push_back(Emitter(2147438036, 1073764625));
+    for (int k = 0; k < 12; ++k)
+      events.events.push_back(fixture::MakeEmitter(2147438036, 1073764625));
     game.write("s1.evt", fixture::EventDataFile(events));
     game.write("big.png", PngClaiming(16384, 16384));
     game.write("big.bmp", Rle8Claiming(16384, 16384));
