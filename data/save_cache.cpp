@@ -1,6 +1,8 @@
 #include "data/save_cache.h"
 
 #include "engine/engine.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
 
 namespace orvel {
 

@@ -7,6 +7,7 @@
 #include "data/save_cache.h"
 #include "engine/engine.h"
 #include "particles/particle_arrays.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 
 namespace orvel {

@@ -18,6 +18,7 @@ std::string TemporaryName(const std::string& path) {
 // of ours and goes first; creating exclusively never writes through a link left there.
 int OpenTemporary(const std::string& path, const std::string& temp) {
   struct stat st;
+  if (path.empty()) return -1;  // no name to rename the temporary to
   if (::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0))
     return -1;
   ::unlink(temp.c_str());

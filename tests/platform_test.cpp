@@ -101,6 +101,9 @@ TEST(FileLayer, WritesRespectThePlayersFiles) {
   EXPECT_FALSE(plat::CanWriteFile(files, kept));
   EXPECT_FALSE(plat::WriteFileAtomically(files, kept, {'n', 'e', 'w'}));
   EXPECT_EQ(game.readText("kept.dat"), "mine");
+  // Where the temporary could be made but never renamed: a folder, no name at all.
+  EXPECT_FALSE(plat::CanWriteFile(files, game.path()));
+  EXPECT_FALSE(plat::CanWriteFile(files, ""));
 
   const std::string save = game.file("save1.dat");
   game.writeText("save1.dat.tmp", "left by a killed run");
