@@ -1,6 +1,7 @@
 #include "data/scene_loader.h"
 
 #include <cstring>
+#include <new>
 
 #include "audio/media_players.h"
 #include "audio/sound.h"
@@ -175,7 +176,7 @@ bool LoadNextRecord(Engine& engine) {
     }
     case ResourceSound: {
       const int32_t slot = elSound::LoadObject(engine, value, 1);
-      if (slot == -1) engine.app.fatalError = 1;
+      if (slot == -1) engine.app.fatalError = engine.app.exitCode = 1;
       s.sounds.push_back(slot);
       break;
     }
@@ -203,9 +204,8 @@ void ReleaseSurface(Engine& engine, int32_t index) {
   if (index >= kFirstObjectSurface) elDraw::ReleaseObject(engine, index);
 }
 
-}  // namespace
-
-int LoadSceneResources(Engine& engine) {
+// One step of LoadSceneResources.
+int LoadSceneStep(Engine& engine) {
   SceneState& s = engine.scene;
   switch (s.sceneLoadStep) {
     case 0:
@@ -241,6 +241,18 @@ int LoadSceneResources(Engine& engine) {
       s.sceneLoadStep = 0;
       return 1;
     }
+  }
+}
+
+}  // namespace
+
+int LoadSceneResources(Engine& engine) {
+  // Each loader turns its own failures into its message; memory that cannot be had
+  // anywhere else fails the scene's load.
+  try {
+    return LoadSceneStep(engine);
+  } catch (const std::bad_alloc&) {
+    return -1;
   }
 }
 

@@ -17,13 +17,7 @@ namespace {
 using Line = std::array<int32_t, 5>;
 constexpr int32_t kG0 = 500, kG1 = 501;
 
-// A scripted sprite running the list that follows it.
-std::vector<orvel::Event> ScriptedSprite(const std::vector<Line>& lines) {
-  orvel::Event sprite = fixture::MakeEvent(orvel::SpriteEvent);
-  sprite.set(orvel::fld::moveType, 1);
-  sprite.set(orvel::fld::functionListEvent, 1);
-  return {sprite, fixture::MakeFunctionList(lines)};
-}
+using fixture::ScriptedSprite;
 
 void WriteGame(const fixture::GameFolder& game, const std::vector<Line>& scene1,
                const std::vector<Line>& scene2 = {{37, 0, 0, 0, 0}}) {
@@ -131,7 +125,7 @@ TEST(Game, AMissingEventFileEndsWithTwoMessages) {
   fixture::GameFolder game;
   game.writeScene({{1, 600, "none.evt"}});
   auto run = support::RunProgram(game.path(), {"-wm", "window"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.lines("messagebox").size(), 2u);
   EXPECT_NE(run.lines("messagebox")[0].find("イベントデータファイルが開けませんでした。"),
             std::string::npos);
@@ -182,6 +176,7 @@ TEST(Game, AltEnterRelaunchesAndTheNewRunResumes) {
   auto first =
       support::RunProgram(game.path(), {"-wm", "window"},
                           {{"ORVEL_FRAMES", "60"}, {"ORVEL_INPUT", game.file("input.txt")}});
+  EXPECT_EQ(first.exitCode, 0);  // the old process ends normally
   ASSERT_EQ(first.lines("relaunch").size(), 1u);
   const std::string command = first.lines("relaunch")[0];
   EXPECT_NE(command.find("\" -reload -wm full"), std::string::npos) << command;
@@ -204,6 +199,7 @@ TEST(Game, AReloadWithoutTheTemporaryStateEnds) {
   fixture::GameFolder game;
   WriteGame(game, {{14, kG0, 0, 100, 0}});
   auto run = support::RunProgram(game.path(), {"-reload", "-wm", "window"});
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_FALSE(run.lines("messagebox").empty());
   EXPECT_NE(run.lines("messagebox")[0].find("一時退避データの読込みに失敗しました。"),
             std::string::npos);

@@ -24,10 +24,13 @@ class CapturingHost : public plat::HeadlessHost {
 };
 
 struct DrawEngine {
-  // A windowed screen of the size at 16 or 32 bits; baseDir is the program directory.
+  // A windowed screen of the size at 16 or 32 bits; baseDir is the program directory;
+  // surfaceBudget the pixel memory all surfaces may take.
   DrawEngine(bool depth32, int width = 640, int height = 480,
-             const std::string& baseDir = "/nonexistent/")
-      : engine(host, plat::ProcessInfo{"", "", baseDir}) {
+             const std::string& baseDir = "/nonexistent/",
+             uint64_t surfaceBudget = orvel::kSurfaceBudget)
+      : engine(host, plat::ProcessInfo{"", "", baseDir, ""}) {
+    engine.budget.surfaceBytes = surfaceBudget;
     plat::WindowSpec layout;
     layout.clientWidth = width;
     layout.clientHeight = height;

@@ -22,7 +22,8 @@ std::vector<std::string> ProgramRun::lines(const std::string& kind) const {
 }
 
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+                      const std::map<std::string, std::string>& env, int timeoutSeconds,
+                      const std::string& program) {
   const std::string logPath = folder + "/.orvel-test.log";
   std::remove(logPath.c_str());
   std::map<std::string, std::string> vars;
@@ -41,7 +42,7 @@ ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>&
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings = {ORVEL_PROGRAM};
+  std::vector<std::string> argStrings = {program.empty() ? ORVEL_PROGRAM : program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

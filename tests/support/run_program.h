@@ -15,7 +15,9 @@ struct ProgramRun {
 
 // Runs the program in folder with the arguments, ORVEL_HOST=headless, a fresh log
 // file, and extra environment variables; the run is ended after timeoutSeconds.
+// program: the path it is started by (a copy or a link); empty: the built program.
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60);
+                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60,
+                      const std::string& program = "");
 
 }  // namespace support
