@@ -18,4 +18,7 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60);
 
+// The file that ORVEL_CAPTURE=folder gives the present numbered `present` (from 1).
+std::string CaptureFile(const std::string& folder, int present);
+
 }  // namespace support
