@@ -8,6 +8,7 @@
 #include "draw/system_font_print.h"
 #include "engine/engine.h"
 #include "functions/arguments.h"
+#include "vars/variables.h"
 
 namespace orvel {
 namespace {

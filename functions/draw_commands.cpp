@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "functions/arguments.h"
 #include "platform/surface.h"
+#include "vars/variables.h"
 
 namespace orvel {
 namespace {
