@@ -11,6 +11,8 @@
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/present.h"
+#include "draw/primitives.h"
+#include "draw/scene_color_keys.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
@@ -28,33 +30,13 @@ void ShutDownInOrder(Engine& engine) {
   ShutdownApplication(engine);
 }
 
-void SetSceneColorKeys(Engine& engine) {
-  const SceneState& s = engine.scene;
-  const int mode = s.sceneColorKeyMode;
-  if (mode < 0 || mode > 2) return;  // no colour keys
-  // Entries of images that were not loaded hold 0, the internal surface: left alone.
-  for (int32_t index : s.imageSurfaces) {
-    if (index < kFirstObjectSurface) continue;
-    if (mode == 1)
-      elDraw::SetObjectColorKeyFromPixel(engine, index);
-    else
-      elDraw::SetObjectColorKey(engine, index, mode == 0 ? 0 : s.sceneColorKey);
-  }
-  const int scratch = engine.draw.scratchSurface;
-  if (scratch >= kFirstObjectSurface)
-    elDraw::SetObjectColorKey(engine, scratch, mode == 0 ? 0 : s.sceneColorKey);
-}
-
 void FinishSceneLoad(Engine& engine) {
   AppState& a = engine.app;
-  DrawState& d = engine.draw;
+  const SceneState& s = engine.scene;
   RestoreCarryOverData(engine);
-  SetSceneColorKeys(engine);
-  const plat::Rect& v = engine.scene.sceneViewRect;
-  d.clipLeft = std::max(v.left, 0);
-  d.clipTop = std::max(v.top, 0);
-  d.clipRight = std::min(v.right, d.screenWidth);
-  d.clipBottom = std::min(v.bottom, d.screenHeight);
+  elDraw::KeySceneImages(engine, s.sceneColorKeyMode, s.sceneColorKey);
+  el4D::KeySceneTextures(engine, s.sceneColorKeyMode, s.sceneColorKey);
+  elDraw::ResetClipToView(engine);
   if (a.relaunchRestorePending) {
     if (!ReadSaveFile(engine, kTempSaveName)) {
       ShowFatalMessage(

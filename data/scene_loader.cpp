@@ -15,6 +15,7 @@
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
 #include "engine/engine.h"
+#include "events/event_table.h"
 #include "input/input_system.h"
 #include "particles/particle_arrays.h"
 
@@ -270,7 +271,7 @@ void ReleaseSceneData(Engine& engine) {
   FreeParticleArrays(engine);
   // The table and its header go with the scene: nothing stale stays behind.
   EventTableState& t = engine.events;
-  t.eventTable.clear();
+  FreeEventTable(t);
   t.eventCount = t.mainEventCount = t.eventHeaderReserved2 = t.eventHeaderReserved3 = 0;
   t.layerEventFirst = t.layerEventCount = 0;
   const int32_t step = s.sceneLoadStep;

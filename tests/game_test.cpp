@@ -98,9 +98,8 @@ TEST(Game, PlainDigitAndAlternatingSpritesAppearInTheCapturedFrames) {
     int previousEven = -1;
     for (int frame = 12; frame <= 16; ++frame) {
       SCOPED_TRACE(frame);
-      char name[32];
-      std::snprintf(name, sizeof name, "frames/%06d.png", frame);
-      const auto shot = orvel::elDraw::LoadPngBitmap(game.file(name));
+      const auto shot =
+          orvel::elDraw::LoadPngBitmap(support::CaptureFile(game.file("frames"), frame));
       ASSERT_TRUE(shot);
       EXPECT_EQ(shot->colorAt(10, 20), 0x0000FFu);
       EXPECT_EQ(shot->colorAt(13, 23), 0x0000FFu);

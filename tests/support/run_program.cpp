@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -19,6 +20,12 @@ std::vector<std::string> ProgramRun::lines(const std::string& kind) const {
   for (const std::string& l : log)
     if (l.compare(0, kind.size() + 1, kind + "\t") == 0) out.push_back(l);
   return out;
+}
+
+std::string CaptureFile(const std::string& folder, int present) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%06d.png", present);
+  return folder + name;
 }
 
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,

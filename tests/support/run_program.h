@@ -20,4 +20,7 @@ ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>&
                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60,
                       const std::string& program = "");
 
+// The file that ORVEL_CAPTURE=folder gives the present numbered `present` (from 1).
+std::string CaptureFile(const std::string& folder, int present);
+
 }  // namespace support
