@@ -50,7 +50,7 @@ struct Group {
   Group(Engine& engine, int32_t caller) : engine(engine), caller(caller) {
     for (int32_t j = 0; j < engine.events.eventCount; ++j) {
       if (!IsGroupMember(caller, j, engine.events.eventTable[static_cast<size_t>(j)])) continue;
-      if (last < first) first = j;
+      if (last == -1) first = j;  // the first member found
       last = j;
     }
   }
