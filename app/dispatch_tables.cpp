@@ -1,6 +1,8 @@
 #include "app/dispatch_tables.h"
 
 #include "draw/draw_types.h"
+#include "draw/layers.h"
+#include "draw/map_draw_types.h"
 #include "engine/engine.h"
 #include "events/angle_tables.h"
 #include "events/event_kinds.h"
@@ -12,6 +14,7 @@ namespace orvel {
 
 void InstallDispatchTables(Engine& engine) {
   InstallKindTable(engine);
+  InstallLayerKinds(engine);
   InstallMotionTable(engine);
   InstallEventFunctions(engine);
   InstallVariables(engine.vars);
@@ -19,6 +22,7 @@ void InstallDispatchTables(Engine& engine) {
     InstallDrawTypes32(engine);
   else
     InstallDrawTypes16(engine);
+  InstallMapDrawTypes(engine);
   BuildAllAngleTables(engine.angles);
 }
 

@@ -18,13 +18,16 @@ bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
   return true;
 }
 
-int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
+int32_t SceneImage(const Engine& engine, int64_t image, bool second) {
   const SceneState& s = engine.scene;
-  const int64_t image = event.get(fld::dBMPID);
   if (image < 0 || image >= s.sceneImageTotal) return 0;
   const int64_t k = second ? s.sceneImageTotal + image : image;
   if (k >= static_cast<int64_t>(s.imageSurfaces.size())) return 0;
   return s.imageSurfaces[static_cast<size_t>(k)];
+}
+
+int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
+  return SceneImage(engine, event.get(fld::dBMPID), second);
 }
 
 float BlendFactor(const Event& event) {

@@ -65,8 +65,10 @@ struct Frame {
 // False when the index names no record.
 bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame);
 
-// The surface of the event's image (second: its system-memory copy); 0 when the image
+// The surface of scene image `image` (second: its system-memory copy); 0 when the image
 // number is outside the scene's list or the copy was not made, which draws nothing.
+int32_t SceneImage(const Engine& engine, int64_t image, bool second);
+// SceneImage of the event's image dBMPID.
 int32_t ImageCopy(const Engine& engine, const Event& event, bool second);
 
 // dBlend percent as the factor of the blitters.

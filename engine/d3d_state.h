@@ -9,6 +9,8 @@ struct D3DState {
   int32_t use3D = 0;
   int32_t currentTexture = 65535;
   int32_t fadeFlat = -1;
+  // The texture filters that the layer or pass drawing now chose: 1 point, 2 linear.
+  int32_t minFilterMode = 1, magFilterMode = 1;
 };
 
 }  // namespace orvel

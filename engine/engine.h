@@ -14,6 +14,7 @@
 #include "engine/file_cache_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
+#include "engine/layer_state.h"
 #include "engine/music_state.h"
 #include "engine/particle_state.h"
 #include "engine/pxtone_state.h"
@@ -43,6 +44,7 @@ struct Engine {
   SceneState scene;
   InputState input;
   DrawState draw;
+  LayerState layers;
   D3DState d3d;
   SoundState sound;
   MusicState music;

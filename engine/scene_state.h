@@ -59,4 +59,11 @@ struct SceneState {
   std::vector<int32_t> sceneImageUsage;  // bits: 1 surface, 2 second copy, 4 texture
 };
 
+// The map at index of the scene's list, or null when the index names none.
+inline MapRecord* MapAt(SceneState& s, int64_t index) {
+  // One unsigned comparison: a negative index wraps above the list size.
+  if (static_cast<uint64_t>(index) >= s.maps.size()) return nullptr;
+  return &s.maps[static_cast<size_t>(index)];
+}
+
 }  // namespace orvel

@@ -8,8 +8,9 @@ namespace orvel {
 namespace {
 
 // Every kind by number, with its frame function. Kinds without a name hold nothing that
-// runs; the layer and particle kinds stay passive until their modules give them their
-// frame functions.
+// runs. The layers draw, so their frame functions live with the drawing
+// (draw/layers.cpp), which puts them into slots 11 to 14 after this table; the particle
+// kinds stay passive until their module gives them their frame functions.
 constexpr std::array<NumberedRow<FrameFunction>, kEventKindCount> kEventKindRows{{
     {0, "", PassiveKind},
     {SpriteEvent, "SpriteEvent", UpdateSpriteEvent},

@@ -44,11 +44,6 @@ int32_t RunFrameFunction(Engine& engine, int32_t i) {
   return t.currentEvent;
 }
 
-// A negative position is lowered by 0.999 so that truncation lands on the pixel below.
-float DrawPosition(float p) {
-  return p < 0 ? static_cast<float>(p - 0.999) : p;
-}
-
 void DrawIfLoose(Engine& engine, int32_t i) {
   EventTableState& t = engine.events;
   t.currentEvent = i;

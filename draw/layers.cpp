@@ -1,0 +1,229 @@
+#include "draw/layers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "draw/primitives.h"
+#include "engine/engine.h"
+#include "engine/hundredths.h"
+#include "events/event_pass.h"
+#include "events/event_table.h"
+#include "platform/crt.h"
+
+namespace orvel {
+namespace {
+
+struct LayerKindRow {
+  int32_t kind;
+  FrameFunction handler;
+};
+constexpr std::array<LayerKindRow, 4> kLayerKinds{{
+    {ZoomLayerEvent, UpdateZoomLayerEvent},
+    {MapLayerEvent, UpdateMapLayerEvent},
+    {DepthLayerEvent, UpdateDepthLayerEvent},
+    {SortedLayerEvent, UpdateSortedLayerEvent},
+}};
+
+// The common start of every layer's frame: its motion, then, when it draws this frame,
+// its clip. The layer, or null when it does not draw.
+Event* StartLayerFrame(Engine& engine, int32_t i) {
+  if (const Event* e = EventAt(engine.events, i)) CallMotionType(engine, e->get(fld::moveType), i);
+  Event* l = EventAt(engine.events, i);
+  if (!l || l->get(fld::state) != EventActive || engine.app.skipDrawing) return nullptr;
+  if (l->get(fld::dDwType) != 0)
+    elDraw::ClipToView(engine, l->get(fld::dDrawX1), l->get(fld::dDrawY1), l->get(fld::dDrawX2),
+                       l->get(fld::dDrawY2));
+  return l;
+}
+
+// The draw types of the flats that a layer scales by its zoom.
+bool IsZoomingFlat(int32_t drawType) {
+  switch (drawType) {
+    case 35:
+    case 36:
+    case 41:
+    case 42:
+    case 43:
+    case 48:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How a camera, depth or sorted layer places its members: its position truncated (a
+// negative one to the pixel below) and its zoom.
+struct Camera {
+  const Event* layer;
+  int32_t x, y;
+  double zoom;
+};
+Camera CameraOf(const Event& l) {
+  return {&l, plat::TruncToInt32(DrawPosition(l.get(fld::cXnpos))),
+          plat::TruncToInt32(DrawPosition(l.get(fld::cYnpos))), Hundredths(l.get(fld::dZoom))};
+}
+
+// A zooming flat scales its distance from the layer's centre about that centre: by the
+// layer's zoom, or by its own zoomed size for depth parallax.
+void PlaceZoomed(Engine& engine, const Camera& c, Event& e) {
+  const Event& l = *c.layer;
+  const float zoomed = static_cast<float>(e.get(fld::dZoom) * c.zoom);
+  e.set(fld::dZoom, zoomed);
+  const double f = l.get(fld::dFallSp) != 0 ? Hundredths(zoomed) : c.zoom;
+  const bool lower = f == 1 && engine.d3d.magFilterMode == 1;
+  const auto place = [&](I32Field centre, F32Field position) {
+    const double own = e.get(centre), its = l.get(centre);
+    const double p = ((own + e.get(position)) - (its + l.get(position))) * f + its - own;
+    return static_cast<float>(lower && p < 0 ? p - 0.999 : p);
+  };
+  e.set(fld::dXdwpos, place(fld::centreOffsetX, fld::cXnpos));
+  e.set(fld::dYdwpos, place(fld::centreOffsetY, fld::cYnpos));
+}
+
+void DrawMember(Engine& engine, const Camera& c, int32_t m) {
+  Event* e = EventAt(engine.events, m);
+  if (!e) return;
+  const int32_t type = e->get(fld::dDrawFn);
+  if (!IsZoomingFlat(type)) {
+    e->set(fld::dXdwpos, DrawPosition(e->get(fld::cXnpos) - static_cast<float>(c.x)));
+    e->set(fld::dYdwpos, DrawPosition(e->get(fld::cYnpos) - static_cast<float>(c.y)));
+    CallDrawType(engine, type, m);
+    return;
+  }
+  const float kept = e->get(fld::dZoom);
+  PlaceZoomed(engine, c, *e);
+  CallDrawType(engine, type, m);
+  e->set(fld::dZoom, kept);
+}
+
+// The first event of the layer range and the end of it, inside the table.
+struct Range {
+  int64_t first, end;
+};
+Range LayerRange(const EventTableState& t) {
+  const int64_t count =
+      std::clamp<int64_t>(t.eventCount, 0, static_cast<int64_t>(t.eventTable.size()) - 1);
+  return {std::max<int64_t>(t.layerEventFirst, 0),
+          std::min(int64_t{t.layerEventFirst} + t.layerEventCount, count)};
+}
+
+bool IsMember(const Event& e, int32_t layer) {
+  return e.get(fld::kind) == SpriteEvent && e.get(fld::state) == EventActive &&
+         e.get(fld::dLayer) == layer;
+}
+
+// With a 3-D device, the layer's texture filters for its members.
+void ChooseFilters(Engine& engine, const Event& l) {
+  if (!engine.d3d.use3D) return;
+  engine.d3d.minFilterMode = l.get(fld::dWaveWt) != 0 ? 2 : 1;
+  engine.d3d.magFilterMode = l.get(fld::dWaveSz) != 0 ? 2 : 1;
+}
+
+// A number before NaN, a smaller key first, equal keys in index order: the order the
+// members would take when each is put before the first one whose key is greater.
+bool DrawnBefore(const LayerMember& a, const LayerMember& b) {
+  const bool aNaN = std::isnan(a.key), bNaN = std::isnan(b.key);
+  if (aNaN != bNaN) return bNaN;
+  if (!aNaN && a.key != b.key) return a.key < b.key;
+  return a.index < b.index;
+}
+
+enum class Order { Depth, Sorted };
+
+// Gathers the members (event 0, which ends a list, never is one), orders them, links
+// each to the next through layerNext (0 after the last) and draws them from the first,
+// each link cleared once its member is drawn.
+void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
+  Event* l = StartLayerFrame(engine, i);
+  if (!l) return;
+  ChooseFilters(engine, *l);
+  const Camera camera = CameraOf(*l);
+  EventTableState& t = engine.events;
+  const Range range = LayerRange(t);
+  std::vector<LayerMember>& members = engine.layers.members;
+  members.clear();
+  if (range.end > range.first && members.capacity() < static_cast<size_t>(range.end - range.first))
+    members.reserve(static_cast<size_t>(range.end - range.first));
+  const int32_t layer = l->get(fld::dLayer);
+  for (int64_t k = std::max<int64_t>(range.first, 1); k < range.end; ++k) {
+    const Event& e = t.eventTable[static_cast<size_t>(k)];
+    if (!IsMember(e, layer)) continue;
+    const double key = order == Order::Depth
+                           ? double{e.get(fld::cZnpos)}
+                           : static_cast<double>(int64_t{plat::TruncToInt32(e.get(fld::cYnpos))} +
+                                                 e.get(fld::cHitY2));
+    members.push_back({key, static_cast<int32_t>(k)});
+  }
+  std::sort(members.begin(), members.end(), DrawnBefore);
+  for (size_t k = 0; k < members.size(); ++k)
+    t.eventTable[static_cast<size_t>(members[k].index)].set(
+        fld::layerNext, k + 1 < members.size() ? members[k + 1].index : 0);
+  for (const LayerMember& m : members) {
+    DrawMember(engine, camera, m.index);
+    t.eventTable[static_cast<size_t>(m.index)].set(fld::layerNext, 0);
+  }
+  elDraw::ResetClipToView(engine);
+}
+
+}  // namespace
+
+void InstallLayerKinds(Engine& engine) {
+  for (const LayerKindRow& row : kLayerKinds)
+    engine.events.eventKindTable[static_cast<size_t>(row.kind)] = row.handler;
+}
+
+void UpdateZoomLayerEvent(Engine& engine, int32_t i) {
+  Event* l = StartLayerFrame(engine, i);
+  if (!l) return;
+  ChooseFilters(engine, *l);
+  const Camera camera = CameraOf(*l);
+  EventTableState& t = engine.events;
+  const Range range = LayerRange(t);
+  const int32_t layer = l->get(fld::dLayer);
+  for (int64_t k = range.first; k < range.end; ++k)
+    if (IsMember(t.eventTable[static_cast<size_t>(k)], layer))
+      DrawMember(engine, camera, static_cast<int32_t>(k));
+  elDraw::ResetClipToView(engine);
+}
+
+void UpdateMapLayerEvent(Engine& engine, int32_t i) {
+  Event* l = StartLayerFrame(engine, i);
+  if (!l) return;
+  const plat::Rect rect = l->get(fld::dDwType) != 0
+                              ? plat::Rect{l->get(fld::dDrawX1), l->get(fld::dDrawY1),
+                                           l->get(fld::dDrawX2), l->get(fld::dDrawY2)}
+                              : engine.scene.sceneViewRect;
+  const MapRecord* map = MapAt(engine.scene, l->get(fld::b(0)));
+  const int32_t type = l->get(fld::dDrawFn);
+  if (map && map->tileSize > 0 && type >= 0 && type < kMapDrawTypeCount) {
+    // The rectangle's corner in map pixels, a negative one lowered to the pixel below.
+    const auto corner = [](float position, int32_t edge) {
+      const float p =
+          position < -static_cast<double>(edge) ? static_cast<float>(position - 0.999) : position;
+      return static_cast<float>(edge) + p;
+    };
+    const float px = corner(l->get(fld::cXnpos), rect.left);
+    const float py = corner(l->get(fld::cYnpos), rect.top);
+    const int64_t size = map->tileSize;
+    const float fsize = static_cast<float>(size);
+    MapView view;
+    view.offsetX = static_cast<int32_t>(plat::TruncToInt32(px) % size);
+    view.offsetY = static_cast<int32_t>(plat::TruncToInt32(py) % size);
+    view.firstColumn = int64_t{plat::TruncToInt32(px / fsize)} - 1;
+    view.firstRow = int64_t{plat::TruncToInt32(py / fsize)} - 1;
+    view.rect = rect;
+    engine.layers.mapDrawTypeTable[static_cast<size_t>(type)](engine, i, view);
+  }
+  elDraw::ResetClipToView(engine);
+}
+
+void UpdateDepthLayerEvent(Engine& engine, int32_t i) {
+  DrawOrderedLayer(engine, i, Order::Depth);
+}
+
+void UpdateSortedLayerEvent(Engine& engine, int32_t i) {
+  DrawOrderedLayer(engine, i, Order::Sorted);
+}
+
+}  // namespace orvel

@@ -1,0 +1,44 @@
+// State of the layer drawing: the map draw table and the member list that a depth or
+// sorted layer orders while it draws.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace orvel {
+
+struct Engine;
+
+// Where a map layer shows its map: the pixel offset of the first visited cell, the first
+// column and row visited (one before the first that shows), and the layer's rectangle.
+struct MapView {
+  int32_t offsetX = 0, offsetY = 0;
+  int64_t firstColumn = 0, firstRow = 0;
+  plat::Rect rect;
+};
+
+// A map draw type: draws the map of map layer event `eventIndex` as the view says.
+using MapDrawFunction = void (*)(Engine& engine, int32_t eventIndex, const MapView& view);
+inline void DrawNoMap(Engine&, int32_t, const MapView&) {}
+
+constexpr int kMapDrawTypeCount = 10;
+
+// A member of a depth or sorted layer with its key; members sort by key, then by index,
+// which keeps equal keys in index order.
+struct LayerMember {
+  double key = 0;
+  int32_t index = 0;
+};
+
+struct LayerState {
+  // Filled by the map draw-type installer; until then every slot draws nothing.
+  std::array<MapDrawFunction, kMapDrawTypeCount> mapDrawTypeTable{};
+  // The members of the layer being drawn; reused from frame to frame.
+  std::vector<LayerMember> members;
+
+  LayerState() { mapDrawTypeTable.fill(DrawNoMap); }
+};
+
+}  // namespace orvel
