@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <vector>
 
 #include "draw/primitives.h"
 #include "engine/engine.h"
@@ -120,13 +122,39 @@ void ChooseFilters(Engine& engine, const Event& l) {
   engine.d3d.magFilterMode = l.get(fld::dWaveSz) != 0 ? 2 : 1;
 }
 
-// A number before NaN, a smaller key first, equal keys in index order: the order the
-// members would take when each is put before the first one whose key is greater.
-bool DrawnBefore(const LayerMember& a, const LayerMember& b) {
-  const bool aNaN = std::isnan(a.key), bNaN = std::isnan(b.key);
-  if (aNaN != bNaN) return bNaN;
-  if (!aNaN && a.key != b.key) return a.key < b.key;
-  return a.index < b.index;
+// The drawing keys in unsigned order, below 2^33: a depth by its float's bits turned so
+// that they sort as the numbers do (the two zeros as one, NaN after every number); a
+// sorted key, trunc(cYnpos) + cHitY2, moved above zero.
+uint64_t DepthKey(float z) {
+  if (std::isnan(z)) return uint64_t{1} << 32;
+  const uint32_t bits = std::bit_cast<uint32_t>(z == 0 ? 0.0f : z);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+uint64_t SortedKey(const Event& e) {
+  return static_cast<uint64_t>(int64_t{plat::TruncToInt32(e.get(fld::cYnpos))} +
+                               e.get(fld::cHitY2) + (int64_t{1} << 32));
+}
+constexpr uint64_t kIndexBits = 0x7FFFFFFF;
+constexpr int kKeyShift = 31;
+
+// Sorts the members by key and keeps the order of equal keys (they were gathered in
+// index order): by the key's distance from the smallest, eight bits a pass, as many
+// passes as the keys' spread needs.
+void SortByKey(std::vector<uint64_t>& members, std::vector<uint64_t>& scratch) {
+  if (members.size() < 2) return;
+  const auto [lowest, highest] = std::minmax_element(members.begin(), members.end());
+  const uint64_t low = *lowest >> kKeyShift, spread = (*highest >> kKeyShift) - low;
+  scratch.resize(members.size());
+  const auto digit = [low](uint64_t m, int shift) {
+    return static_cast<size_t>(((m >> kKeyShift) - low) >> shift & 0xFF);
+  };
+  for (int shift = 0; shift < 64 && (spread >> shift) != 0; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (uint64_t m : members) ++start[digit(m, shift) + 1];
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (uint64_t m : members) scratch[start[digit(m, shift)]++] = m;
+    members.swap(scratch);
+  }
 }
 
 enum class Order { Depth, Sorted };
@@ -141,27 +169,30 @@ void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
   const Camera camera = CameraOf(*l);
   EventTableState& t = engine.events;
   const Range range = LayerRange(t);
-  std::vector<LayerMember>& members = engine.layers.members;
+  std::vector<uint64_t>& members = engine.layers.members;
   members.clear();
-  if (range.end > range.first && members.capacity() < static_cast<size_t>(range.end - range.first))
+  if (range.end > range.first &&
+      members.capacity() < static_cast<size_t>(range.end - range.first)) {
     members.reserve(static_cast<size_t>(range.end - range.first));
+    engine.layers.sortScratch.reserve(members.capacity());
+  }
   const int32_t layer = l->get(fld::dLayer);
   for (int64_t k = std::max<int64_t>(range.first, 1); k < range.end; ++k) {
     const Event& e = t.eventTable[static_cast<size_t>(k)];
     if (!IsMember(e, layer)) continue;
-    const double key = order == Order::Depth
-                           ? double{e.get(fld::cZnpos)}
-                           : static_cast<double>(int64_t{plat::TruncToInt32(e.get(fld::cYnpos))} +
-                                                 e.get(fld::cHitY2));
-    members.push_back({key, static_cast<int32_t>(k)});
+    const uint64_t key = order == Order::Depth ? DepthKey(e.get(fld::cZnpos)) : SortedKey(e);
+    members.push_back(key << kKeyShift | static_cast<uint64_t>(k));
   }
-  std::sort(members.begin(), members.end(), DrawnBefore);
+  // The order the members take when each in turn is put before the first one whose key
+  // is greater.
+  SortByKey(members, engine.layers.sortScratch);
+  const auto indexOf = [](uint64_t member) { return static_cast<int32_t>(member & kIndexBits); };
   for (size_t k = 0; k < members.size(); ++k)
-    t.eventTable[static_cast<size_t>(members[k].index)].set(
-        fld::layerNext, k + 1 < members.size() ? members[k + 1].index : 0);
-  for (const LayerMember& m : members) {
-    DrawMember(engine, camera, m.index);
-    t.eventTable[static_cast<size_t>(m.index)].set(fld::layerNext, 0);
+    t.eventTable[static_cast<size_t>(indexOf(members[k]))].set(
+        fld::layerNext, k + 1 < members.size() ? indexOf(members[k + 1]) : 0);
+  for (uint64_t m : members) {
+    DrawMember(engine, camera, indexOf(m));
+    t.eventTable[static_cast<size_t>(indexOf(m))].set(fld::layerNext, 0);
   }
   elDraw::ResetClipToView(engine);
 }

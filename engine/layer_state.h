@@ -25,18 +25,14 @@ inline void DrawNoMap(Engine&, int32_t, const MapView&) {}
 
 constexpr int kMapDrawTypeCount = 10;
 
-// A member of a depth or sorted layer with its key; members sort by key, then by index,
-// which keeps equal keys in index order.
-struct LayerMember {
-  double key = 0;
-  int32_t index = 0;
-};
-
 struct LayerState {
   // Filled by the map draw-type installer; until then every slot draws nothing.
   std::array<MapDrawFunction, kMapDrawTypeCount> mapDrawTypeTable{};
-  // The members of the layer being drawn; reused from frame to frame.
-  std::vector<LayerMember> members;
+  // The members of the layer being drawn, each its drawing key above its event index
+  // (the low 31 bits), so that they sort into drawing order, equal keys in index order;
+  // reused from frame to frame.
+  std::vector<uint64_t> members;
+  std::vector<uint64_t> sortScratch;
 
   LayerState() { mapDrawTypeTable.fill(DrawNoMap); }
 };

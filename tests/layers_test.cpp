@@ -293,12 +293,18 @@ TEST_P(Layers, SortedAndDepthLayersDrawLargerKeysInFrontAndEqualKeysInIndexOrder
     int32_t kind;
     float frontKey, backKey;  // of sprites 2 (green) and 3 (red)
     int front;
+    int32_t frontHit = 8, backHit = 8;  // their cHitY2
   };
   // Sorted: trunc(cYnpos) + cHitY2; depth: cZnpos. 10.9 and 10.1 make one key.
   for (const Case& c :
        {Case{orvel::SortedLayerEvent, 12, 11, kGreen},
         Case{orvel::SortedLayerEvent, 10.9f, 10.1f, kRed},
-        Case{orvel::DepthLayerEvent, 5, -5, kGreen}, Case{orvel::DepthLayerEvent, 3, 3, kRed}}) {
+        Case{orvel::DepthLayerEvent, 5, -5, kGreen}, Case{orvel::DepthLayerEvent, 3, 3, kRed},
+        // Keys 512 apart; the two zeros as one; negative depths.
+        Case{orvel::SortedLayerEvent, 20, 20, kGreen, 520, 8},
+        Case{orvel::DepthLayerEvent, 0.0f, -0.0f, kRed},
+        Case{orvel::DepthLayerEvent, -1, -2, kGreen},
+        Case{orvel::DepthLayerEvent, -1e30f, -1e-30f, kRed}}) {
     SCOPED_TRACE(c.frontKey);
     clear();
     layer(1, c.kind);
@@ -308,8 +314,8 @@ TEST_P(Layers, SortedAndDepthLayersDrawLargerKeysInFrontAndEqualKeysInIndexOrder
     // Stale links from a file cannot lead the drawing astray.
     at(2).set(fld::layerNext, 3);
     at(3).set(fld::layerNext, 2);
-    at(2).set(fld::cHitY2, 8);
-    at(3).set(fld::cHitY2, 8);
+    at(2).set(fld::cHitY2, c.frontHit);
+    at(3).set(fld::cHitY2, c.backHit);
     run(1);
     const int y = static_cast<int>(at(2).get(fld::dYdwpos));
     EXPECT_EQ(shown(25, y), c.front);  // where they overlap
