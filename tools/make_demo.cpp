@@ -1,6 +1,6 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types, then two scenes of bouncing balls, the first
-// saving the game and the second loading it back.
+// shows every family of 2-D draw types, a scrolling tile-map level, then two scenes of
+// bouncing balls, the first saving the game and the second loading it back.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -266,6 +266,197 @@ std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path&
   return records;
 }
 
+// The tile-map scene's pictures: grass, dirt and stone tiles, round wanderers (the
+// player's frame first) and trees.
+constexpr int kTile = 16, kLevelWidth = 60, kLevelHeight = 40;
+enum Tile : uint8_t { Grass = 1, Dirt = 5, Stone = 8 };
+
+// A small hash of a position, for speckles and for the level's variety.
+uint32_t Speckle(int x, int y) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+// Tiles 1-4 grass, 5-7 dirt, 8-11 stone, eight a row.
+uint32_t Tiles(int x, int y) {
+  const int t = y / kTile * 8 + x / kTile, tx = x % kTile, ty = y % kTile;
+  const int n = static_cast<int>(Speckle(x, y) % 24);
+  if (t >= Stone) {
+    const bool joint = ty % 8 == 0 || (tx + (ty / 8) * 8 + t) % 16 == 0;
+    const int v = joint ? 60 : 120 + n + (t - Stone) * 8;
+    return Rgb(v, v, v + 10);
+  }
+  if (t >= Dirt) return Rgb(130 + n + (t - Dirt) * 6, 100 + n, 60);
+  return Rgb(40 + n / 2, 120 + n * 2 + (t - Grass) * 6, 40);
+}
+
+uint32_t Wanderers(int x, int y) {
+  const double dx = x % 24 - 11.5, dy = y - 13.5;
+  if (dx * dx / 121 + dy * dy / 100 > 1) return 0;
+  const bool eye = std::abs(std::abs(dx) - 4) < 1.6 && std::abs(dy + 3) < 2.2;
+  if (eye) return Rgb(250, 250, 250);
+  const int light = static_cast<int>(40 * (1 - (dx + dy + 20) / 40));
+  return x < 24 ? Rgb(240, 200 + light, 60) : Rgb(90 + light, 60, 200 + light);
+}
+
+uint32_t Tree(int x, int y) {
+  const double dx = x - 15.5, dy = y - 16;
+  if (dx * dx + dy * dy < 15 * 15) {
+    const int n = static_cast<int>(Speckle(x, y) % 40);
+    return Rgb(20 + n / 2, 90 + n + static_cast<int>(-dy), 30);
+  }
+  if (y >= 28 && y < 47 && x >= 13 && x < 19) return Rgb(110, 70, 40);
+  return 0;
+}
+
+// The level: stone all round and in a few blocks, a dirt path across, grass elsewhere.
+std::vector<uint8_t> Level() {
+  std::vector<uint8_t> cells;
+  const auto block = [](int c, int r) {
+    return (c >= 14 && c < 18 && r >= 8 && r < 20) || (c >= 30 && c < 42 && r >= 24 && r < 27) ||
+           (c >= 44 && c < 48 && r >= 6 && r < 16) || (c >= 6 && c < 12 && r >= 28 && r < 32);
+  };
+  for (int r = 0; r < kLevelHeight; ++r)
+    for (int c = 0; c < kLevelWidth; ++c) {
+      const uint32_t h = Speckle(c, r);
+      if (c == 0 || r == 0 || c == kLevelWidth - 1 || r == kLevelHeight - 1 || block(c, r))
+        cells.push_back(static_cast<uint8_t>(Stone + h % 4));
+      else if (r == 18 || r == 19 || c == 24)
+        cells.push_back(static_cast<uint8_t>(Dirt + h % 3));
+      else
+        cells.push_back(static_cast<uint8_t>(Grass + h % 4));
+    }
+  return cells;
+}
+
+// A scrolling tile-map level seen from above: wanderers walk it and bounce off its stone
+// (they collide with the map), the camera follows the first, the player, and the
+// wanderers and trees are drawn by a layer sorted by where they stand, so that one walks
+// behind a tree whose base lies below its feet. After four seconds, scene `next`.
+std::vector<fixture::SceneEntry> WriteTileMapScene(const std::filesystem::path& dir, int32_t scene,
+                                                   int32_t next) {
+  enum : int32_t {
+    IfNonZero = 4,
+    VarSetFn = 6,
+    VarCopyFromEvent = 7,
+    VarAddFn = 14,
+    VarMul = 15,
+    VarAnd = 22,
+    SceneChangeFn = 36,
+    MapCollideKeepVelocity = 227,
+  };
+  enum : int32_t { XPos = 13, YPos = 14, XAdd = 18, YAdd = 19, Sides = 100, Side = 101 };
+  enum : int32_t { F0 = 400, F1 = 401, G3 = 503 };
+  enum : int32_t { TileSet, Walker, Font, TreeImage };
+  static_assert(int32_t{Font} == int32_t{Images::Font});
+  const std::vector<std::pair<std::string, plat::Bytes>> images = {
+      {"map_tiles.bmp", fixture::BmpBytes(Paint(8 * kTile, 2 * kTile, Tiles))},
+      {"map_walkers.bmp", fixture::BmpBytes(Paint(48, 24, Wanderers))},
+      {"font.bmp", plat::SystemFontBitmapFile()},
+      {"map_tree.bmp", fixture::BmpBytes(Paint(32, 48, Tree))},
+  };
+  std::vector<fixture::SceneEntry> records;
+  for (const auto& [name, bytes] : images) {
+    WriteFile(dir / name, bytes);
+    records.push_back({scene, 100, name});
+  }
+  WriteFile(dir / "level.map",
+            fixture::MapFile(kLevelWidth, kLevelHeight, Level(), kTile, TileSet, 8, Stone));
+  records.push_back({scene, 500, "level.map"});
+
+  // The main events: the map layer, the sorted layer, the labels and the timer; then the
+  // layer range: the wanderers, the trees, and the lists.
+  enum : int32_t { MapLayer, SortedLayer, Label1, Label2, Timer, MainCount };
+  constexpr int kWanderers = 6, kTrees = 28;
+  constexpr int32_t kPlayer = MainCount;
+  constexpr int32_t kCameraList = MainCount + kWanderers + kTrees;
+  constexpr int32_t kWalkList = kCameraList + 1, kTimerList = kCameraList + 2;
+  std::vector<orvel::Event> events;
+  for (int32_t kind : {orvel::MapLayerEvent, orvel::SortedLayerEvent}) {
+    orvel::Event layer = fixture::MakeEvent(kind);
+    layer.set(fld::dLayer, 1);
+    layer.set(fld::dDrawFn, 1);   // the map opaque
+    layer.set(fld::moveType, 3);  // its list alone moves it
+    layer.set(fld::functionListEvent, kCameraList);
+    events.push_back(layer);
+  }
+  for (auto [x, text] : {std::pair{16, "tile map"}, {96, "y-sorted"}}) {
+    orvel::Event label = fixture::MakeSprite(38, Font, x, 464, 8, 8);
+    label.set(fld::framesPerRow, 16);
+    std::strncpy(reinterpret_cast<char*>(label.bytes.data() + fld::label), text,
+                 fld::kLabelSize - 1);
+    events.push_back(label);
+  }
+  orvel::Event timer = fixture::MakeSprite(40, Walker, 0, 0, 24, 24);
+  timer.set(fld::state, orvel::EventStopped);  // runs, is not drawn
+  timer.set(fld::moveType, 1);
+  timer.set(fld::functionListEvent, kTimerList);
+  events.push_back(timer);
+
+  // Wanderers: feet boxes in the lower half of their frame, set off at their own speeds.
+  const float speeds[kWanderers][2] = {{1.75f, 1.25f},  {-1.5f, 1.0f}, {1.0f, -1.75f},
+                                       {-2.0f, -0.75f}, {0.75f, 2.0f}, {2.25f, 0.5f}};
+  const int starts[kWanderers][2] = {{300, 220}, {520, 120}, {700, 360},
+                                     {120, 500}, {860, 520}, {400, 420}};
+  for (int k = 0; k < kWanderers; ++k) {
+    orvel::Event w = fixture::MakeSprite(0, Walker, starts[k][0], starts[k][1], 24, 24);
+    w.set(fld::dLayer, 1);
+    w.set(fld::moveType, 1);
+    w.set(fld::functionListEvent, kWalkList);
+    w.set(fld::initRectLeft, k == 0 ? 0 : 24);
+    w.set(fld::initRectRight, k == 0 ? 24 : 48);
+    w.set(fld::cHitX1, 3);
+    w.set(fld::cHitY1, 14);
+    w.set(fld::cHitX2, 20);
+    w.set(fld::cHitY2, 23);
+    w.set(fld::f(0), speeds[k][0]);
+    w.set(fld::f(1), speeds[k][1]);
+    events.push_back(w);
+  }
+  // Trees on the grass, their bases (cHitY2) at the foot of the trunk.
+  const std::vector<uint8_t> level = Level();
+  for (int k = 0, n = 0; k < kTrees; ++n) {
+    const int c = 2 + static_cast<int>(Speckle(n, 7) % (kLevelWidth - 4));
+    const int r = 2 + static_cast<int>(Speckle(n, 11) % (kLevelHeight - 5));
+    if (level[static_cast<size_t>(r * kLevelWidth + c)] >= Dirt) continue;
+    orvel::Event tree = fixture::MakeSprite(0, TreeImage, c * kTile - 8, r * kTile - 32, 32, 48);
+    tree.set(fld::dLayer, 1);
+    tree.set(fld::cHitY2, 46);
+    events.push_back(tree);
+    ++k;
+  }
+  // The camera: both layers keep the player in the middle of the screen.
+  events.push_back(fixture::MakeFunctionList({{VarCopyFromEvent, XPos, kPlayer, XPos, 0},
+                                              {VarAddFn, XPos, 0, -(320 - 12) * 100, 0},
+                                              {VarCopyFromEvent, YPos, kPlayer, YPos, 0},
+                                              {VarAddFn, YPos, 0, -(240 - 12) * 100, 0}}));
+  // A wanderer: its speed from f0, f1 on the first frame; against stone (8 to 11) it is
+  // pushed out and turns back across each side it hit.
+  events.push_back(fixture::MakeFunctionList({{kIfEqual, XAdd, 0, 0, 3},
+                                              {VarSetFn, XAdd, F0, 0, 0},
+                                              {VarSetFn, YAdd, F1, 0, 0},
+                                              {MapCollideKeepVelocity, MapLayer, Sides, Stone, 15},
+                                              {VarAnd, Side, Sides, 2 | 8, 0},
+                                              {IfNonZero, Side, 6, 7},
+                                              {VarMul, XAdd, 0, -100, 0},
+                                              {VarAnd, Side, Sides, 1 | 4, 0},
+                                              {IfNonZero, Side, 9, 10},
+                                              {VarMul, YAdd, 0, -100, 0}}));
+  events.push_back(fixture::MakeFunctionList({{VarAddFn, G3, 0, 100, 0},
+                                              {kIfEqual, G3, 0, 240 * 100, 3},
+                                              {SceneChangeFn, next, 0, 0, 0}}));
+
+  fixture::EventFileSpec layout;
+  layout.events = events;
+  layout.mainEventCount = MainCount;
+  layout.layerEventFirst = MainCount;
+  layout.layerEventCount = static_cast<int32_t>(events.size()) - MainCount;
+  WriteFile(dir / "level.evt", fixture::EventDataFile(layout));
+  records.push_back({scene, 600, "level.evt"});
+  return records;
+}
+
 // The two bouncing-ball scenes: a sprite that turns around at the edges, and a script
 // that counts frames in a global and saves, changes scene or loads a save on cue.
 enum Function : int32_t {
@@ -341,10 +532,12 @@ int main(int argc, char** argv) {
   auto add = [&](const std::vector<fixture::SceneEntry>& more) {
     records.insert(records.end(), more.begin(), more.end());
   };
-  // Scene 1: every family of draw types for four seconds, then the bouncing balls.
+  // Scene 1: every family of draw types for four seconds, then the tile-map level.
   add(WriteDrawTypeScene(
       dir, 1,
-      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 2, 0, 0, 0}}));
+      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 5, 0, 0, 0}}));
+  // Scene 5: the tile-map level for four seconds, then the bouncing balls.
+  add(WriteTileMapScene(dir, 5, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
