@@ -1,10 +1,12 @@
 // A 640 x 480 frame of layers at both depths: a scrolling map of 16-pixel tiles and a
-// y-sorted layer of 1000 keyed 32 x 32 sprites, beside the same pixels drawn by plain
-// keyed BltFast calls from lists made beforehand, and the layer work alone (gather,
-// sort, camera, map walk) with draw types that draw nothing. Prints what the layers
-// add to the blits at the end of the run.
+// y-sorted layer of 1000 keyed 32 x 32 sprites, taking turns with the same pixels drawn
+// by plain keyed BltFast calls from lists made beforehand (checked to leave the same
+// picture), and the layer work alone (gathering, sorting, linking and placing the
+// members) with draw types that draw nothing. Prints what the layers add to the blits
+// at the end of the run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,11 +18,10 @@
 #include "draw/blits.h"
 #include "draw/layers.h"
 #include "draw/primitives.h"
-#include "draw/screen.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 #include "events/event_table.h"
-#include "platform/hosts/headless_host.h"
+#include "tests/support/draw_engine.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ struct Blit {
 };
 
 struct Scene {
-  explicit Scene(bool depth32) : host(plat::HeadlessConfig{}), engine(host, plat::ProcessInfo{}) {
-    plat::WindowSpec layout;
-    layout.clientWidth = 640;
-    layout.clientHeight = 480;
-    host.createWindow(layout);
-    engine.app.mainWindow = true;
-    engine.app.exclusiveMode = 0;
-    engine.app.colorDepth32 = depth32 ? 1 : 0;
-    orvel::elDraw::Screen(engine, 640, 480, 1);
+  explicit Scene(bool depth32) : screen(depth32), engine(screen.engine) {
     orvel::SetAngleSteps(engine.sceneFile, 256);
     orvel::InstallDispatchTables(engine);
     orvel::elDraw::ResetClipToView(engine);
@@ -155,8 +148,8 @@ struct Scene {
     return out;
   }
 
-  plat::HeadlessHost host;
-  orvel::Engine engine;
+  support::DrawEngine screen;
+  orvel::Engine& engine;
   int tileset = 0, spriteImage = 0;
 };
 
@@ -165,26 +158,35 @@ Scene& SceneOf(bool depth32) {
   return depth32 ? s32 : s16;
 }
 
-void Layers(benchmark::State& state) {
-  Scene& s = SceneOf(state.range(0) != 0);
-  s.drawWith(kPlainKeyed, kMapKeyed);
-  int k = 0;
-  for (auto _ : state) {
-    s.scrollTo(k++ % kScrolls);
-    s.frame();
-  }
-}
-
-void PlainBlits(benchmark::State& state) {
+// A frame through the layers and the same frame from the blit lists, taking turns, so
+// that both meet the same machine; the counters are the microseconds of each a frame.
+void LayersBesideBlits(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0) != 0);
   std::vector<std::vector<Blit>> frames;
   for (int k = 0; k < kScrolls; ++k) frames.push_back(s.blitsAt(k));
+  s.drawWith(kPlainKeyed, kMapKeyed);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration layers{}, blits{};
   int k = 0;
-  for (auto _ : state)
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    s.scrollTo(k % kScrolls);
+    s.frame();
+    const Clock::time_point middle = Clock::now();
     for (const Blit& b : frames[static_cast<size_t>(k++ % kScrolls)])
       orvel::elDraw::BltFastKeyed(s.engine, b.x, b.y, b.source, b.from);
+    blits += Clock::now() - middle;
+    layers += middle - start;
+  }
+  const auto perFrame = [&state](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["layers_us"] = perFrame(layers);
+  state.counters["blits_us"] = perFrame(blits);
 }
 
+// The layer work alone: the same frames with draw types that draw nothing.
 void LayerWorkOnly(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0) != 0);
   s.drawWith(kNoDraw, kMapNoDraw);
@@ -195,20 +197,62 @@ void LayerWorkOnly(benchmark::State& state) {
   }
 }
 
-void Depths(benchmark::internal::Benchmark* b) {
-  b->Arg(0)->Arg(1)->ArgName("depth32")->Unit(benchmark::kMicrosecond);
+// Whether a frame through the layers and one from the blit lists leave the same pixels.
+bool SamePixels(bool depth32) {
+  Scene& s = SceneOf(depth32);
+  plat::Surface& back = *s.engine.draw.backBuffer;
+  const auto picture = [&back] {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < back.height(); ++y)
+      for (int x = 0; x < back.width(); ++x) p.push_back(back.pixelAt(x, y));
+    return p;
+  };
+  bool same = true;
+  for (int k : {0, 7, 31}) {
+    const std::vector<Blit> blits = s.blitsAt(k);
+    back.fill(nullptr, 0);
+    for (const Blit& b : blits) orvel::elDraw::BltFastKeyed(s.engine, b.x, b.y, b.source, b.from);
+    const std::vector<uint32_t> plain = picture();
+    back.fill(nullptr, 0);
+    s.scrollTo(k);
+    s.drawWith(kPlainKeyed, kMapKeyed);
+    s.frame();
+    same = same && picture() == plain;
+  }
+  return same;
 }
-BENCHMARK(Layers)->Apply(Depths);
-BENCHMARK(PlainBlits)->Apply(Depths);
+
+// Repeated, so that the summary can take the quickest run of each, the one least
+// disturbed by whatever else the machine does.
+void Depths(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->Arg(1)->ArgName("depth32")->Unit(benchmark::kMicrosecond)->Repetitions(5);
+}
+BENCHMARK(LayersBesideBlits)->Apply(Depths);
 BENCHMARK(LayerWorkOnly)->Apply(Depths);
 
+// Keeps, for the summary, the quickest repetition of each figure: the frame time of the
+// layer work, and the layers and blits counters of the frames side by side.
 class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+      keep(name, r.GetAdjustedRealTime());
+      for (const auto& [counter, value] : r.counters) keep(name + "/" + counter, value);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;  // in the unit of the run (microseconds)
+  double at(const std::string& name) const {
+    auto it = times.find(name);
+    return it == times.end() ? 0 : it->second;
+  }
+
+ private:
+  void keep(const std::string& name, double t) {
+    if (!times.count(name) || t < times[name]) times[name] = t;
+  }
+  std::map<std::string, double> times;  // microseconds
 };
 
 }  // namespace
@@ -216,19 +260,21 @@ class Recorder : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Recorder recorder;
+  for (bool depth32 : {false, true})
+    if (!SamePixels(depth32)) std::printf("the layers and the blits draw different pixels\n");
   benchmark::RunSpecifiedBenchmarks(&recorder);
-  std::printf("\nA frame of layers against the same blits (ratio: layers / blits)\n");
+  std::printf("\nA frame of layers against the same blits, the quickest of the repetitions\n");
+  std::printf("(ratio: layers / blits)\n");
   for (int depth32 : {0, 1}) {
     const std::string args = "/depth32:" + std::to_string(depth32);
-    auto ours = recorder.times.find("Layers" + args);
-    auto plain = recorder.times.find("PlainBlits" + args);
-    auto work = recorder.times.find("LayerWorkOnly" + args);
-    if (ours == recorder.times.end() || plain == recorder.times.end()) continue;
-    std::printf("  %2d-bit  layers %8.1f us  blits %8.1f us  ratio %.3f  added %6.1f us",
-                depth32 ? 32 : 16, ours->second, plain->second, ours->second / plain->second,
-                ours->second - plain->second);
-    if (work != recorder.times.end()) std::printf("  layer work alone %6.1f us", work->second);
-    std::printf("\n");
+    const double layers = recorder.at("LayersBesideBlits" + args + "/layers_us");
+    const double blits = recorder.at("LayersBesideBlits" + args + "/blits_us");
+    if (blits <= 0) continue;
+    std::printf(
+        "  %2d-bit  layers %8.1f us  blits %8.1f us  ratio %.3f  added %6.1f us  layer work "
+        "alone %6.1f us\n",
+        depth32 ? 32 : 16, layers, blits, layers / blits, layers - blits,
+        recorder.at("LayerWorkOnly" + args));
   }
   benchmark::Shutdown();
   return 0;

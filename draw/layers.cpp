@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "draw/primitives.h"
@@ -57,9 +58,9 @@ bool IsZoomingFlat(int32_t drawType) {
 // How a camera, depth or sorted layer places its members: its position truncated (a
 // negative one to the pixel below) and its zoom.
 struct Camera {
-  const Event* layer;
-  int32_t x, y;
-  double zoom;
+  const Event* layer = nullptr;
+  int32_t x = 0, y = 0;
+  double zoom = 0;
 };
 Camera CameraOf(const Event& l) {
   return {&l, plat::TruncToInt32(DrawPosition(l.get(fld::cXnpos))),
@@ -101,13 +102,27 @@ void DrawMember(Engine& engine, const Camera& c, int32_t m) {
 
 // The first event of the layer range and the end of it, inside the table.
 struct Range {
-  int64_t first, end;
+  int64_t first = 0, end = 0;
 };
 Range LayerRange(const EventTableState& t) {
   const int64_t count =
       std::clamp<int64_t>(t.eventCount, 0, static_cast<int64_t>(t.eventTable.size()) - 1);
   return {std::max<int64_t>(t.layerEventFirst, 0),
           std::min(int64_t{t.layerEventFirst} + t.layerEventCount, count)};
+}
+
+// The records are large, a layer reads a few fields of each, and between two members
+// the blits have pushed them out of the cache: fetch those of a coming one ahead.
+void Prefetch(const Event& e, std::initializer_list<uint16_t> offsets) {
+  for (uint16_t at : offsets) __builtin_prefetch(e.bytes.data() + at);
+}
+// What the gathering reads, and what placing and drawing a member read and write.
+void PrefetchKeys(const Event& e) {
+  Prefetch(e, {fld::state.offset, fld::cYnpos.offset, fld::cHitY2.offset, fld::kind.offset});
+}
+void PrefetchPlacing(const Event& e) {
+  Prefetch(e, {fld::layerNext.offset, fld::cXnpos.offset, fld::dDrawFn.offset, fld::dDrawX1.offset,
+               fld::dYdwpos.offset});
 }
 
 bool IsMember(const Event& e, int32_t layer) {
@@ -157,18 +172,32 @@ void SortByKey(std::vector<uint64_t>& members, std::vector<uint64_t>& scratch) {
   }
 }
 
+// What a camera, depth or sorted layer draws with: its camera, the layer range and its
+// layer number.
+struct MemberDraw {
+  Camera camera;
+  Range range;
+  int32_t layer = 0;
+};
+// The common start of those layers; false when the layer does not draw this frame.
+bool StartMemberDraw(Engine& engine, int32_t i, MemberDraw* draw) {
+  const Event* l = StartLayerFrame(engine, i);
+  if (!l) return false;
+  ChooseFilters(engine, *l);
+  *draw = {CameraOf(*l), LayerRange(engine.events), l->get(fld::dLayer)};
+  return true;
+}
+
 enum class Order { Depth, Sorted };
 
 // Gathers the members (event 0, which ends a list, never is one), orders them, links
 // each to the next through layerNext (0 after the last) and draws them from the first,
 // each link cleared once its member is drawn.
 void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
-  Event* l = StartLayerFrame(engine, i);
-  if (!l) return;
-  ChooseFilters(engine, *l);
-  const Camera camera = CameraOf(*l);
+  MemberDraw d;
+  if (!StartMemberDraw(engine, i, &d)) return;
   EventTableState& t = engine.events;
-  const Range range = LayerRange(t);
+  const Range& range = d.range;
   std::vector<uint64_t>& members = engine.layers.members;
   members.clear();
   if (range.end > range.first &&
@@ -176,10 +205,11 @@ void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
     members.reserve(static_cast<size_t>(range.end - range.first));
     engine.layers.sortScratch.reserve(members.capacity());
   }
-  const int32_t layer = l->get(fld::dLayer);
+  constexpr int64_t kAhead = 4;
   for (int64_t k = std::max<int64_t>(range.first, 1); k < range.end; ++k) {
+    if (k + kAhead < range.end) PrefetchKeys(t.eventTable[static_cast<size_t>(k + kAhead)]);
     const Event& e = t.eventTable[static_cast<size_t>(k)];
-    if (!IsMember(e, layer)) continue;
+    if (!IsMember(e, d.layer)) continue;
     const uint64_t key = order == Order::Depth ? DepthKey(e.get(fld::cZnpos)) : SortedKey(e);
     members.push_back(key << kKeyShift | static_cast<uint64_t>(k));
   }
@@ -190,9 +220,11 @@ void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
   for (size_t k = 0; k < members.size(); ++k)
     t.eventTable[static_cast<size_t>(indexOf(members[k]))].set(
         fld::layerNext, k + 1 < members.size() ? indexOf(members[k + 1]) : 0);
-  for (uint64_t m : members) {
-    DrawMember(engine, camera, indexOf(m));
-    t.eventTable[static_cast<size_t>(indexOf(m))].set(fld::layerNext, 0);
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (k + 1 < members.size())
+      PrefetchPlacing(t.eventTable[static_cast<size_t>(indexOf(members[k + 1]))]);
+    DrawMember(engine, d.camera, indexOf(members[k]));
+    t.eventTable[static_cast<size_t>(indexOf(members[k]))].set(fld::layerNext, 0);
   }
   elDraw::ResetClipToView(engine);
 }
@@ -205,16 +237,11 @@ void InstallLayerKinds(Engine& engine) {
 }
 
 void UpdateZoomLayerEvent(Engine& engine, int32_t i) {
-  Event* l = StartLayerFrame(engine, i);
-  if (!l) return;
-  ChooseFilters(engine, *l);
-  const Camera camera = CameraOf(*l);
-  EventTableState& t = engine.events;
-  const Range range = LayerRange(t);
-  const int32_t layer = l->get(fld::dLayer);
-  for (int64_t k = range.first; k < range.end; ++k)
-    if (IsMember(t.eventTable[static_cast<size_t>(k)], layer))
-      DrawMember(engine, camera, static_cast<int32_t>(k));
+  MemberDraw d;
+  if (!StartMemberDraw(engine, i, &d)) return;
+  for (int64_t k = d.range.first; k < d.range.end; ++k)
+    if (IsMember(engine.events.eventTable[static_cast<size_t>(k)], d.layer))
+      DrawMember(engine, d.camera, static_cast<int32_t>(k));
   elDraw::ResetClipToView(engine);
 }
 

@@ -48,6 +48,11 @@ elDraw::Span StepsWithin(int64_t start, int64_t size, int64_t count, int64_t low
           std::min(count, -FloorDiv(start - high, size))};
 }
 
+// The tile in column and row of the tileset's grid.
+elDraw::WideRect TileRect(int64_t column, int64_t row, int64_t size) {
+  return {column * size, row * size, (column + 1) * size, (row + 1) * size};
+}
+
 // Visits the rows from firstRow and the columns from firstColumn, one before the first
 // that shows and two past the rectangle, the first at one tile above and left of its
 // corner less the offset; cells outside the map take the outside value. Steps that lie
@@ -69,14 +74,25 @@ void DrawMap(Engine& engine, int32_t eventIndex, const MapView& view, bool keyed
       StepsWithin(y0, size, (int64_t{r.bottom} - r.top) / size + 3, clip.top, clip.bottom);
   const elDraw::Span columns =
       StepsWithin(x0, size, (int64_t{r.right} - r.left) / size + 3, clip.left, clip.right);
+  // Where the tile of each cell value lies in the tileset, counted out once a call rather
+  // than divided out for every cell; a tile outside the tileset is refused by the blit.
+  std::array<elDraw::WideRect, 256> tiles;
+  for (int64_t v = 0, column = 0, row = 0; v < 256; ++v) {
+    tiles[static_cast<size_t>(v)] = TileRect(column, row, size);
+    if (++column == perRow) column = 0, ++row;
+  }
+  const int32_t outside = map->outsideValue;
+  const elDraw::WideRect outsideTile = TileRect(outside % perRow, outside / perRow, size);
   for (int64_t k = rows.first; k < rows.end; ++k) {
     const int64_t row = view.firstRow + k, y = y0 + k * size;
+    const bool rowInside = row >= 0 && row < map->height;
+    const uint8_t* cells = rowInside ? map->cells.data() + row * map->width : nullptr;
     for (int64_t j = columns.first; j < columns.end; ++j) {
-      const int64_t t = map->cell(view.firstColumn + j, row);
-      if (t == 0) continue;
-      // A tile outside the tileset is refused by the blit.
-      const int64_t sx = t % perRow * size, sy = t / perRow * size;
-      elDraw::BltFastWide(engine, keyed, x0 + j * size, y, tileset, {sx, sy, sx + size, sy + size});
+      const int64_t c = view.firstColumn + j;
+      const bool inside = rowInside && c >= 0 && c < map->width;
+      if (inside ? cells[c] == 0 : outside == 0) continue;  // tile 0 is empty
+      elDraw::BltFastWide(engine, keyed, x0 + j * size, y, tileset,
+                          inside ? tiles[cells[c]] : outsideTile);
     }
   }
 }
