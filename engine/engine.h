@@ -12,6 +12,7 @@
 #include "engine/event_table_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
+#include "engine/media_state.h"
 #include "engine/music_state.h"
 #include "engine/particle_state.h"
 #include "engine/pxtone_state.h"
@@ -44,6 +45,7 @@ struct Engine {
   D3DState d3d;
   SoundState sound;
   MusicState music;
+  MediaState media;
   PxtoneState pxtone;
   EventTableState events;
   VariableState vars;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "audio/media_players.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
 #include "input/cursor.h"
@@ -62,7 +63,10 @@ void Activate(Engine& engine, int active) {
   AppState& a = engine.app;
   InputState& in = engine.input;
   a.appActive = active;
-  if (active != a.previousAppActive) a.previousAppActive = active;
+  if (active != a.previousAppActive) {
+    ToggleAudioItemsPause(engine, active);
+    a.previousAppActive = active;
+  }
   if (!in.directInput) return;
   plat::InputDevices& devices = engine.host.inputDevices();
   auto follow = [active](plat::BufferedDevice& d) {

@@ -108,11 +108,13 @@ SdlHost::SdlHost() {
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (!videoReady_) std::fprintf(stderr, "orvel: no display: %s\n", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) openJoysticks();
+  openAudio();
   SDL_DisableScreenSaver();
   SDL_StopTextInput();
 }
 
 SdlHost::~SdlHost() {
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   for (SDL_Joystick* j : joysticks_) SDL_JoystickClose(j);
   destroyWindow();
   SDL_Quit();
@@ -127,6 +129,38 @@ void SdlHost::openJoysticks() {
     }
   }
   input_.joysticks.resize(joysticks_.size());
+}
+
+namespace {
+void MixCallback(void* device, Uint8* stream, int bytes) {
+  static_cast<SoundDevice*>(device)->mix(reinterpret_cast<int16_t*>(stream),
+                                         static_cast<size_t>(bytes) / 4);
+}
+}  // namespace
+
+void SdlHost::openAudio() {
+  silentStart_ = SDL_GetPerformanceCounter();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{}, have{};
+  want.freq = static_cast<int>(SoundDevice::kOutputRate);
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = MixCallback;
+  want.userdata = &audio_->device;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlHost::runSilentAudio() {
+  if (audioDevice_) return;
+  const uint64_t elapsed = SDL_GetPerformanceCounter() - silentStart_;
+  const uint64_t target =
+      static_cast<uint64_t>(static_cast<double>(elapsed) * SoundDevice::kOutputRate /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (target <= silentFrames_) return;
+  audio_->device.advance(static_cast<size_t>(target - silentFrames_));
+  silentFrames_ = target;
 }
 
 uint32_t SdlHost::timeMs() {
@@ -195,6 +229,7 @@ bool SdlHost::createWindow(const WindowSpec& layout) {
   clientOrigin_ = {cx, cy};
   postMessage({MsgType::Size, SizeRestored, PackPoint(w, h)});
   postMessage({MsgType::Move, 0, PackPoint(cx, cy)});
+  audio_->device.setFocus(true);
   postMessage({MsgType::ActivateApp, 1, 0});
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -370,6 +405,7 @@ bool SdlHost::relaunch(std::string_view commandLine) {
 }
 
 void SdlHost::pumpEvents() {
+  runSilentAudio();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     const uint32_t now = SDL_GetTicks();
@@ -396,9 +432,11 @@ void SdlHost::pumpEvents() {
             postMessage({MsgType::Size, SizeRestored, PackPoint(virtualWidth_, virtualHeight_)});
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            audio_->device.setFocus(true);
             postMessage({MsgType::ActivateApp, 1, 0});
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            audio_->device.setFocus(false);
             postMessage({MsgType::ActivateApp, 0, 0});
             break;
           case SDL_WINDOWEVENT_EXPOSED:
