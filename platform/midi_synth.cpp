@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/midi_file.h"
@@ -29,6 +30,7 @@ struct MidiSynth::Impl {
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
   std::vector<uint8_t> file;
+  uint32_t endTick = 0;
   std::vector<float> left, right;
 
   Impl() {
@@ -74,8 +76,10 @@ MidiSynth::~MidiSynth() = default;
 
 bool MidiSynth::load(std::span<const uint8_t> file) {
   unload();
-  if (!ReadMidiTimeline(file)) return false;
+  const auto timeline = ReadMidiTimeline(file);
+  if (!timeline) return false;
   impl_->file.assign(file.begin(), file.end());
+  impl_->endTick = timeline->endTick;
   return impl_->freshPlayer() || !impl_->synth;
 }
 
@@ -110,7 +114,11 @@ void MidiSynth::seekTick(uint32_t tick) {
 }
 
 bool MidiSynth::finished() {
-  return !impl_->player || fluid_player_get_status(impl_->player) == FLUID_PLAYER_DONE;
+  if (!impl_->player) return true;
+  // The player may go on counting past the last event; its tick says when that is.
+  return fluid_player_get_status(impl_->player) == FLUID_PLAYER_DONE ||
+         static_cast<uint32_t>(std::max(fluid_player_get_current_tick(impl_->player), 0)) >
+             impl_->endTick;
 }
 
 void MidiSynth::render(float* out, size_t frames, float gain) {
