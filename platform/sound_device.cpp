@@ -232,15 +232,32 @@ void SoundDevice::setFocus(bool focused) {
 
 namespace {
 
+// One frame of a buffer into the mix, interpolated between frames `at` and `next`.
+template <int Channels>
+inline void MixFrame(const int16_t* s, uint32_t at, uint32_t next, float f, float gl, float gr,
+                     float* out) {
+  if constexpr (Channels == 2) {
+    const float l0 = s[2 * at], r0 = s[2 * at + 1];
+    out[0] += (l0 + (s[2 * next] - l0) * f) * gl;
+    out[1] += (r0 + (s[2 * next + 1] - r0) * f) * gr;
+  } else {
+    const float m0 = s[at];
+    const float m = m0 + (s[next] - m0) * f;
+    out[0] += m * gl;
+    out[1] += m * gr;
+  }
+}
+
 // One buffer into the mix: linear interpolation between neighbouring frames at the
 // buffer's frequency. Returns the new position, or sets `playing` false at the end.
 template <int Channels>
 uint64_t MixBuffer(const int16_t* s, uint32_t frameCount, bool looping, bool& playing, uint64_t pos,
                    uint64_t step, float gainLeft, float gainRight, float* out, size_t frames) {
   const uint64_t end = uint64_t{frameCount} << 32;
+  const uint64_t lastStart = uint64_t{frameCount - 1} << 32;  // below it, `next` is at + 1
   const float gl = gainLeft * kSampleScale, gr = gainRight * kSampleScale;
-  const uint32_t last = frameCount - 1;
-  for (size_t i = 0; i < frames; ++i) {
+  size_t i = 0;
+  while (i < frames) {
     if (pos >= end) {
       if (!looping) {
         playing = false;
@@ -248,21 +265,22 @@ uint64_t MixBuffer(const int16_t* s, uint32_t frameCount, bool looping, bool& pl
       }
       pos %= end;
     }
-    const uint32_t at = static_cast<uint32_t>(pos >> 32);
-    const uint32_t next = at != last ? at + 1 : (looping ? 0 : at);
-    const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFractionScale;
-    if constexpr (Channels == 2) {
-      const float l0 = s[2 * at], r0 = s[2 * at + 1];
-      const float l = l0 + (s[2 * next] - l0) * f, r = r0 + (s[2 * next + 1] - r0) * f;
-      out[2 * i] += l * gl;
-      out[2 * i + 1] += r * gr;
-    } else {
-      const float m0 = s[at];
-      const float m = m0 + (s[next] - m0) * f;
-      out[2 * i] += m * gl;
-      out[2 * i + 1] += m * gr;
+    if (pos < lastStart) {
+      // The frames before the last one: no wrap to look after.
+      const size_t run = std::min<uint64_t>(frames - i, (lastStart - pos + step - 1) / step);
+      for (size_t k = 0; k < run; ++k, pos += step) {
+        const uint32_t at = static_cast<uint32_t>(pos >> 32);
+        const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFractionScale;
+        MixFrame<Channels>(s, at, at + 1, f, gl, gr, out + 2 * (i + k));
+      }
+      i += run;
+      continue;
     }
+    const uint32_t at = static_cast<uint32_t>(pos >> 32);
+    const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFractionScale;
+    MixFrame<Channels>(s, at, looping ? 0 : at, f, gl, gr, out + 2 * i);
     pos += step;
+    ++i;
   }
   if (pos >= end) {
     if (!looping) {
