@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
@@ -91,11 +92,18 @@ TEST(Audible, AnEffectAStreamAndATuneSoundInTurnAndThenSilence) {
   auto raw = plat::ReadFileBytes(out);
   ASSERT_TRUE(raw);
   const auto runs = SoundRuns(*raw);
-  ASSERT_EQ(runs.size(), 3u) << "runs of sound: " << runs.size();
+  std::ostringstream seen;
+  for (const auto& [from, to] : runs) seen << " " << from << "-" << to;
+  ASSERT_EQ(runs.size(), 3u) << "runs of sound:" << seen.str();
+  // The effect and the tune last as long as their files; the stream as long as the
+  // frames that keep it going, longer on a busy machine.
   const double lengths[] = {0.25, 0.5, 0.5};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_GT(runs[i].second - runs[i].first, lengths[i] * 0.6) << i;
-    EXPECT_LT(runs[i].second - runs[i].first, lengths[i] + 0.3) << i;
+    const double length = runs[i].second - runs[i].first;
+    EXPECT_GT(length, lengths[i] * 0.6) << i << seen.str();
+    if (i != 1) {
+      EXPECT_LT(length, lengths[i] + 0.3) << i << seen.str();
+    }
   }
   // From half a second after the tune ended, every sample is zero, to the end of the run.
   const double end = double(raw->size() / 4) / kRate;

@@ -1,6 +1,8 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types, then two scenes of bouncing balls, the first
-// saving the game and the second loading it back.
+// shows every family of 2-D draw types to a MIDI tune, then two scenes of bouncing balls
+// over a streamed Ogg loop, the first saving the game and the second loading it back;
+// Space plays a sound effect in them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "engine/event_record.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
+#include "fixture/sound_files.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
 
@@ -269,17 +272,28 @@ std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path&
 // The two bouncing-ball scenes: a sprite that turns around at the edges, and a script
 // that counts frames in a global and saves, changes scene or loads a save on cue.
 enum Function : int32_t {
+  AudioPlay = 2,
   Goto = 5,
   VarSet = 6,
+  SoundWavPlay = 13,
   VarAdd = 14,
   SceneChange = 36,
   IfEqual = 39,
   IfLess = 43,
   IfGreater = 44,
+  MidiStop = 95,
+  MidiPlay = 124,
   SaveRequest = 137,
   SaveLoadRequest = 138,
 };
-enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19 };
+enum Variable : int32_t {
+  CXnpos = 13,
+  CYnpos = 14,
+  CXadd = 18,
+  CYadd = 19,
+  L0 = 300,
+  SKeySp = 604
+};
 enum Global : int32_t { G0 = 500, G1 = 501, G2 = 502 };
 
 // Lines first .. first + 7: start moving (the first frame's reset leaves the velocity
@@ -298,6 +312,50 @@ std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int3
   };
 }
 
+// The sounds: a short blip, a soft looping chord to stream, and a tune.
+void WriteSounds(const std::filesystem::path& dir) {
+  constexpr int kRate = 22050;
+  std::vector<int16_t> blip;
+  for (int i = 0; i < kRate / 6; ++i) {
+    const double t = double(i) / kRate;
+    blip.push_back(static_cast<int16_t>(14000 * std::exp(-t * 18) * std::sin(2 * M_PI * 880 * t)));
+  }
+  WriteFile(dir / "blip.wav", fixture::WavBytes(blip));
+  // Four seconds of A minor and F major, two seconds each, fading in and out at the joins.
+  constexpr int kPad = 44100;
+  std::vector<int16_t> pad;
+  const double chords[2][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}};
+  for (int i = 0; i < kPad * 4; ++i) {
+    const double t = double(i) / kPad, within = std::fmod(t, 2.0);
+    const double envelope = std::min({1.0, within * 4, (2.0 - within) * 4});
+    double v = 0;
+    for (double hz : chords[i / (kPad * 2)]) v += std::sin(2 * M_PI * hz * t);
+    const auto sample = static_cast<int16_t>(3000 * envelope * v);
+    pad.push_back(sample);
+    pad.push_back(sample);
+  }
+  WriteFile(dir / "pad.ogg", fixture::OggBytes(pad, 2, kPad));
+  WriteFile(dir / "music1.mid",
+            fixture::MidiBytes({60, 64, 67, 72, 67, 64, 60, 64, 65, 69, 72, 77, 72, 69, 65, 69,
+                                67, 71, 74, 79, 74, 71, 67, 71, 60, 64, 67, 72, 67, 64, 60, 60},
+                               240));
+}
+
+// Lines from `first` on: the stream keeps playing, the music stops, and Space plays the
+// blip once a press (l0 remembers the press).
+std::vector<Line> SoundLines(int32_t first) {
+  return {
+      {MidiStop, 0, 0, 0, 0},
+      {AudioPlay, 0, 0, 1, 0},
+      {IfGreater, SKeySp, 0, 0, first + 7},
+      {IfEqual, L0, 0, 0, first + 8},
+      {SoundWavPlay, 0, 0, 0, 0},
+      {VarSet, L0, 0, 100, 0},
+      {Goto, first + 8, 0, 0, 0},
+      {VarSet, L0, 0, 0, 0},
+  };
+}
+
 std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& dir, int32_t scene,
                                                   uint32_t colour, float vx, float vy,
                                                   std::vector<Line> lines) {
@@ -313,9 +371,12 @@ std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& d
   sprite.set(fld::cXadd, vx);
   sprite.set(fld::cYadd, vy);
   fixture::EventFileSpec layout;
+  const std::vector<Line> sound = SoundLines(static_cast<int32_t>(lines.size()));
+  lines.insert(lines.end(), sound.begin(), sound.end());
   layout.events = {sprite, fixture::MakeFunctionList(lines)};
   WriteFile(dir / events, fixture::EventDataFile(layout));
-  return {{scene, 100, image}, {scene, 600, events}};
+  return {
+      {scene, 100, image}, {scene, 200, "blip.wav"}, {scene, 300, "pad.ogg"}, {scene, 600, events}};
 }
 
 std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
@@ -341,10 +402,15 @@ int main(int argc, char** argv) {
   auto add = [&](const std::vector<fixture::SceneEntry>& more) {
     records.insert(records.end(), more.begin(), more.end());
   };
-  // Scene 1: every family of draw types for four seconds, then the bouncing balls.
-  add(WriteDrawTypeScene(
-      dir, 1,
-      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 2, 0, 0, 0}}));
+  WriteSounds(dir);
+  // Scene 1: every family of draw types for four seconds to the tune, then the bouncing
+  // balls.
+  add(WriteDrawTypeScene(dir, 1,
+                         {{VarAdd, G2, 0, 100, 0},
+                          {IfEqual, G2, 0, 240 * 100, 3},
+                          {SceneChange, 2, 0, 0, 0},
+                          {IfEqual, G2, 0, 100, 5},
+                          {MidiPlay, 1, 0, 1, 0}}));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
