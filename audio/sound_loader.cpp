@@ -19,18 +19,6 @@ namespace {
 
 constexpr size_t kPiece = 4096;
 
-// The format of 16-bit PCM decoded from an Ogg stream.
-plat::WaveFormat PcmFormat(int channels, int32_t rate) {
-  plat::WaveFormat f;
-  f.formatTag = 1;
-  f.channels = static_cast<uint16_t>(channels);
-  f.samplesPerSecond = static_cast<uint32_t>(rate);
-  f.bitsPerSample = 16;
-  f.blockAlign = static_cast<uint16_t>(channels * 2);
-  f.avgBytesPerSecond = f.samplesPerSecond * f.blockAlign;
-  return f;
-}
-
 plat::SoundDevice& Device(Engine& engine) {
   return engine.host.audio().device;
 }
@@ -117,7 +105,7 @@ std::optional<LoadedSound> DecodeWholeOgg(Engine& engine, const std::string& pat
     return std::nullopt;
   }
   LoadedSound sound;
-  sound.format = PcmFormat(decoder.channels(), decoder.rate());
+  sound.format = plat::Pcm16Format(decoder.channels(), static_cast<uint32_t>(decoder.rate()));
   sound.samples.assign(static_cast<size_t>(total), 0);
   uint8_t piece[kPiece];
   size_t filled = 0;
@@ -175,12 +163,7 @@ int LoadObject(Engine& engine, const std::string& cp932Name, int32_t mix) {
       return Abandon(engine, slot);
     }
     const plat::SoundBufferId id = s.buffers[static_cast<size_t>(b)];
-    plat::BufferLock lock;
-    if (Device(engine).lock(id, 0, bytes, false, lock)) {
-      std::memcpy(lock.part1, sound->samples.data(), lock.bytes1);
-      if (lock.part2) std::memcpy(lock.part2, sound->samples.data() + lock.bytes1, lock.bytes2);
-      Device(engine).unlock(id);
-    }
+    plat::FillBuffer(Device(engine), id, sound->samples.data(), sound->samples.size());
     s.baseFrequency = static_cast<int32_t>(Device(engine).frequency(id));
   }
   return Finish(engine, slot, cp932Name, kPlace);
@@ -194,7 +177,8 @@ int LoadObjectOgg(Engine& engine, const std::string& cp932Name, std::unique_ptr<
   if (slot < 0) return -1;
   auto opened = std::make_unique<OggStream>();
   if (!opened->decoder.open(BasePath(engine, cp932Name))) return -1;
-  const plat::WaveFormat format = PcmFormat(opened->decoder.channels(), opened->decoder.rate());
+  const plat::WaveFormat format =
+      plat::Pcm16Format(opened->decoder.channels(), static_cast<uint32_t>(opened->decoder.rate()));
   // One second, in two halves of whole frames.
   const uint64_t second = uint64_t{format.samplesPerSecond} * format.blockAlign;
   const uint64_t half = format.blockAlign ? second / 2 / format.blockAlign * format.blockAlign : 0;

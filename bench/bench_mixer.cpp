@@ -25,18 +25,10 @@ struct SixtyFourBuffers {
       const int channels = i % 4 == 0 ? 1 : 2;
       const auto samples = fixture::Tone(static_cast<int>(rate), channels, 200 + 10 * i,
                                          static_cast<int>(rate), 3000);
-      plat::WaveFormat f{1,
-                         static_cast<uint16_t>(channels),
-                         rate,
-                         rate * 2 * channels,
-                         static_cast<uint16_t>(2 * channels),
-                         16};
+      const plat::WaveFormat f = plat::Pcm16Format(channels, rate);
       const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
       const plat::SoundBufferId id = device.createBuffer(f, bytes, true);
-      plat::BufferLock lock;
-      device.lock(id, 0, bytes, true, lock);
-      std::memcpy(lock.part1, samples.data(), lock.bytes1);
-      device.unlock(id);
+      plat::FillBuffer(device, id, reinterpret_cast<const uint8_t*>(samples.data()), bytes);
       device.setPan(id, (i - 32) * 300);
       device.setVolume(id, -(i * 40));
       device.play(id, true);

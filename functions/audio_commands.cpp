@@ -40,6 +40,18 @@ int32_t PlayableSound(Engine& engine, int32_t n) {
   return SoundSlotOf(engine, n);
 }
 
+// An item command: the item of a1 (or of the variable a2) with the value of a3 (or of
+// the variable a4); an item outside the list is ignored.
+template <typename F>
+LineStep OnItem(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                F f) {
+  Event* e = EventAt(engine.events, caller);
+  if (!e) return kNextLine;
+  if (AudioItem* item = ItemAt(engine, IntOrLiteral(engine, *e, a2, a1)))
+    f(*e, *item, IntOrLiteral(engine, *e, a4, a3));
+  return kNextLine;
+}
+
 bool PxtoneOn(const Engine& engine) {
   return engine.pxtone.pxtoneModule != nullptr;
 }
@@ -90,14 +102,11 @@ LineStep AudioPlay(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
 }
 
 LineStep AudioStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  AudioItem* item = ItemAt(engine, IntOrLiteral(engine, *e, a2, a1));
-  if (!item) return kNextLine;
-  if (item->kind == AudioMedia) StopMedia(engine, item->mediaHandle, kAllInstances);
-  if (item->kind == AudioPxtone && PxtoneOn(engine)) engine.pxtone.entry.tuneStop();
-  if (item->kind == AudioOgg) elSound::StopStream(engine, item->soundSlot, item->stream.get());
-  return kNextLine;
+  return OnItem(engine, caller, a1, a2, 0, 0, [&](Event&, AudioItem& item, int32_t) {
+    if (item.kind == AudioMedia) StopMedia(engine, item.mediaHandle, kAllInstances);
+    if (item.kind == AudioPxtone && PxtoneOn(engine)) engine.pxtone.entry.tuneStop();
+    if (item.kind == AudioOgg) elSound::StopStream(engine, item.soundSlot, item.stream.get());
+  });
 }
 
 LineStep SoundWavPlay(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
@@ -155,40 +164,29 @@ LineStep CdStop(Engine& engine, int32_t, int32_t, int32_t, int32_t, int32_t) {
 
 LineStep AudioSetVolume(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  AudioItem* item = ItemAt(engine, IntOrLiteral(engine, *e, a2, a1));
-  if (!item) return kNextLine;
-  const int32_t level = IntOrLiteral(engine, *e, a4, a3);
-  if (item->kind == AudioMedia) SetMediaVolume(engine, item->mediaHandle, level, kAllInstances);
-  if (item->kind == AudioPxtone && PxtoneOn(engine))
-    engine.pxtone.entry.tuneSetVolume(level > 10000 ? 1.0 : static_cast<float>(level) * 0.0001f);
-  if (item->kind == AudioOgg) elSound::SetVolume(engine, item->soundSlot, level, SoundSelectAll);
-  return kNextLine;
+  return OnItem(engine, caller, a1, a2, a3, a4, [&](Event&, AudioItem& item, int32_t level) {
+    if (item.kind == AudioMedia) SetMediaVolume(engine, item.mediaHandle, level, kAllInstances);
+    if (item.kind == AudioPxtone && PxtoneOn(engine))
+      engine.pxtone.entry.tuneSetVolume(level > 10000 ? 1.0 : static_cast<float>(level) * 0.0001f);
+    if (item.kind == AudioOgg) elSound::SetVolume(engine, item.soundSlot, level, SoundSelectAll);
+  });
 }
 
 LineStep AudioSetPan(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                      int32_t a4) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  AudioItem* item = ItemAt(engine, IntOrLiteral(engine, *e, a2, a1));
-  if (!item) return kNextLine;
-  const int32_t pan = IntOrLiteral(engine, *e, a4, a3);
-  if (item->kind == AudioMedia) SetMediaBalance(engine, item->mediaHandle, pan, kAllInstances);
-  if (item->kind == AudioOgg) elSound::SetPan(engine, item->soundSlot, pan, SoundSelectAll);
-  return kNextLine;
+  return OnItem(engine, caller, a1, a2, a3, a4, [&](Event&, AudioItem& item, int32_t pan) {
+    if (item.kind == AudioMedia) SetMediaBalance(engine, item.mediaHandle, pan, kAllInstances);
+    if (item.kind == AudioOgg) elSound::SetPan(engine, item.soundSlot, pan, SoundSelectAll);
+  });
 }
 
 LineStep AudioPause(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  AudioItem* item = ItemAt(engine, IntOrLiteral(engine, *e, a2, a1));
-  if (!item) return kNextLine;
-  if (item->kind == AudioMedia) ToggleMediaPause(engine, item->mediaHandle, kAllInstances);
-  if (item->kind == AudioPxtone && PxtoneOn(engine))
-    e->set(fld::cRetVal, engine.pxtone.entry.tuneStop());
-  if (item->kind == AudioOgg) elSound::Stop(engine, item->soundSlot, SoundSelectAll);
-  return kNextLine;
+  return OnItem(engine, caller, a1, a2, 0, 0, [&](Event& e, AudioItem& item, int32_t) {
+    if (item.kind == AudioMedia) ToggleMediaPause(engine, item.mediaHandle, kAllInstances);
+    if (item.kind == AudioPxtone && PxtoneOn(engine))
+      e.set(fld::cRetVal, engine.pxtone.entry.tuneStop());
+    if (item.kind == AudioOgg) elSound::Stop(engine, item.soundSlot, SoundSelectAll);
+  });
 }
 
 LineStep SoundWavPlayWith(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,

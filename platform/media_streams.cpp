@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/bytes.h"
+#include "platform/id_table.h"
 #include "platform/midi_file.h"
 #include "platform/midi_synth.h"
 #include "platform/ogg_decoder.h"
@@ -286,8 +287,7 @@ MediaStreams::~MediaStreams() {
 }
 
 MediaStreams::Stream* MediaStreams::find(MediaStreamId id) {
-  if (id == 0 || id > streams_.size()) return nullptr;
-  return streams_[id - 1].get();
+  return FindId(streams_, id);
 }
 
 MediaStreamId MediaStreams::open(const std::string& path) {
@@ -298,13 +298,7 @@ MediaStreamId MediaStreams::open(const std::string& path) {
   auto s = std::make_unique<Stream>();
   s->pcm = std::move(pcm);
   std::lock_guard<std::mutex> g(device_.mutex());
-  auto freeSlot = std::find(streams_.begin(), streams_.end(), nullptr);
-  if (freeSlot != streams_.end()) {
-    *freeSlot = std::move(s);
-    return static_cast<MediaStreamId>(freeSlot - streams_.begin() + 1);
-  }
-  streams_.push_back(std::move(s));
-  return static_cast<MediaStreamId>(streams_.size());
+  return TakeId(streams_, std::move(s));
 }
 
 void MediaStreams::close(MediaStreamId id) {

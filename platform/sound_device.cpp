@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/id_table.h"
+
 namespace plat {
 
 static_assert(std::endian::native == std::endian::little,
@@ -31,6 +33,16 @@ bool ValidFormat(const WaveFormat& f) {
 }
 
 }  // namespace
+
+WaveFormat Pcm16Format(int channels, uint32_t rate) {
+  WaveFormat f;
+  f.channels = static_cast<uint16_t>(channels);
+  f.samplesPerSecond = rate;
+  f.bitsPerSample = 16;
+  f.blockAlign = static_cast<uint16_t>(channels * 2);
+  f.avgBytesPerSecond = rate * f.blockAlign;
+  return f;
+}
 
 void VolumePanGains(int32_t volume, int32_t pan, float& left, float& right) {
   const float level = DecibelGain(volume);
@@ -80,8 +92,7 @@ bool SoundDevice::present() const {
 }
 
 SoundDevice::Buffer* SoundDevice::find(SoundBufferId id) {
-  if (id == 0 || id > buffers_.size()) return nullptr;
-  return buffers_[id - 1].get();
+  return FindId(buffers_, id);
 }
 
 SoundBufferId SoundDevice::createBuffer(const WaveFormat& format, uint32_t bytes,
@@ -97,13 +108,7 @@ SoundBufferId SoundDevice::createBuffer(const WaveFormat& format, uint32_t bytes
   if (format.bitsPerSample == 8) b->wide.assign(bytes, 0);  // 0x80 bytes: silence
   b->globalFocus = globalFocus;
   b->frequency = format.samplesPerSecond;
-  auto freeSlot = std::find(buffers_.begin(), buffers_.end(), nullptr);
-  if (freeSlot != buffers_.end()) {
-    *freeSlot = std::move(b);
-    return static_cast<SoundBufferId>(freeSlot - buffers_.begin() + 1);
-  }
-  buffers_.push_back(std::move(b));
-  return static_cast<SoundBufferId>(buffers_.size());
+  return TakeId(buffers_, std::move(b));
 }
 
 void SoundDevice::release(SoundBufferId id) {
@@ -193,22 +198,22 @@ bool SoundDevice::playing(SoundBufferId id) {
   return b && b->playing;
 }
 
-bool SoundDevice::setVolume(SoundBufferId id, int32_t volume) {
+bool SoundDevice::setLevel(SoundBufferId id, int32_t value, int32_t low, int32_t high,
+                           int32_t Buffer::*field) {
   std::lock_guard<std::mutex> g(mutex_);
   Buffer* b = find(id);
-  if (!b || volume < kSilent || volume > 0) return false;
-  b->volume = volume;
+  if (!b || value < low || value > high) return false;
+  b->*field = value;
   VolumePanGains(b->volume, b->pan, b->gainLeft, b->gainRight);
   return true;
 }
 
+bool SoundDevice::setVolume(SoundBufferId id, int32_t volume) {
+  return setLevel(id, volume, kSilent, 0, &Buffer::volume);
+}
+
 bool SoundDevice::setPan(SoundBufferId id, int32_t pan) {
-  std::lock_guard<std::mutex> g(mutex_);
-  Buffer* b = find(id);
-  if (!b || pan < -10000 || pan > 10000) return false;
-  b->pan = pan;
-  VolumePanGains(b->volume, b->pan, b->gainLeft, b->gainRight);
-  return true;
+  return setLevel(id, pan, -10000, 10000, &Buffer::pan);
 }
 
 bool SoundDevice::setFrequency(SoundBufferId id, uint32_t hz) {
@@ -342,6 +347,15 @@ void SoundDevice::advance(size_t frames) {
     mixLocked(accum_.data(), n);
     frames -= n;
   }
+}
+
+bool FillBuffer(SoundDevice& device, SoundBufferId id, const uint8_t* bytes, size_t count) {
+  BufferLock lock;
+  if (!device.lock(id, 0, 0, true, lock)) return false;
+  const size_t first = std::min<size_t>(lock.bytes1, count);
+  std::memcpy(lock.part1, bytes, first);
+  device.unlock(id);
+  return true;
 }
 
 void SoundDevice::addSource(MixSource* source) {

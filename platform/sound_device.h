@@ -25,6 +25,9 @@ struct WaveFormat {
   uint16_t bitsPerSample = 0;
 };
 
+// 16-bit PCM of a channel count and rate.
+WaveFormat Pcm16Format(int channels, uint32_t rate);
+
 // Names a buffer of the device; 0 names none.
 using SoundBufferId = uint32_t;
 
@@ -109,6 +112,8 @@ class SoundDevice {
  private:
   struct Buffer;
   Buffer* find(SoundBufferId id);
+  // Sets volume or pan within [low, high] and the gains they give.
+  bool setLevel(SoundBufferId id, int32_t value, int32_t low, int32_t high, int32_t Buffer::*field);
   void mixLocked(float* out, size_t frames);
 
   std::mutex mutex_;
@@ -119,6 +124,10 @@ class SoundDevice {
   std::vector<Message> posted_;
   std::vector<float> accum_;
 };
+
+// The whole buffer from `bytes` (as many as it holds): lock, copy, unlock. false when it
+// cannot be locked.
+bool FillBuffer(SoundDevice& device, SoundBufferId id, const uint8_t* bytes, size_t count);
 
 // The gains of a volume (hundredths of a decibel, 0 full level) and a pan (the far
 // channel lowered by |pan| hundredths of a decibel): left, right.

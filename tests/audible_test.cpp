@@ -10,6 +10,7 @@
 #include "fixture/game_data.h"
 #include "fixture/sound_files.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sound_game.h"
 
 namespace {
 
@@ -52,33 +53,21 @@ std::vector<std::pair<double, double>> SoundRuns(const plat::Bytes& raw) {
 
 TEST(Audible, AnEffectAStreamAndATuneSoundInTurnAndThenSilence) {
   fixture::GameFolder game;
-  game.write("beep.wav", fixture::WavBytes(fixture::Tone(5512, 1, 440, 22050)));  // 0.25 s
-  game.write("song.ogg", fixture::OggBytes(fixture::Tone(kRate * 2, 2, 330, kRate), 2, kRate));
   game.write("music1.mid", fixture::MidiBytes({60, 64}));  // 0.5 s
-  fixture::EventFileSpec s;
-  orvel::Event sprite = fixture::MakeEvent(orvel::SpriteEvent);
-  sprite.set(orvel::fld::moveType, 1);
-  sprite.set(orvel::fld::functionListEvent, 1);
   // Frame 30: the effect; frames 60-89: the stream; frame 90: its stop; frame 120: the tune.
-  s.events = {sprite, fixture::MakeFunctionList({
-                          {VarAdd, kG0, 0, 100, 0},
-                          {IfEqual, kG0, 0, 3000, 3},
-                          {SoundWavPlay, 0, 0, 0, 0},
-                          {IfGreaterEqual, kG0, 0, 6000, 9},
-                          {IfLess, kG0, 0, 9000, 7},
-                          {AudioPlay, 0, 0, 1, 0},
-                          {Goto, 9, 0, 0, 0},
-                          {IfEqual, kG0, 0, 9000, 9},
-                          {AudioStop, 0, 0, 0, 0},
-                          {IfEqual, kG0, 0, 12000, 11},
-                          {MidiPlay, 1, 0, 0, 0},
-                      })};
-  game.write("s.evt", fixture::EventDataFile(s));
-  game.writeScene({{0, 10100, "320"},
-                   {0, 10110, "240"},
-                   {1, 200, "beep.wav"},
-                   {1, 300, "song.ogg"},
-                   {1, 600, "s.evt"}});
+  support::WriteSoundGame(game, {
+                                    {VarAdd, kG0, 0, 100, 0},
+                                    {IfEqual, kG0, 0, 3000, 3},
+                                    {SoundWavPlay, 0, 0, 0, 0},
+                                    {IfGreaterEqual, kG0, 0, 6000, 9},
+                                    {IfLess, kG0, 0, 9000, 7},
+                                    {AudioPlay, 0, 0, 1, 0},
+                                    {Goto, 9, 0, 0, 0},
+                                    {IfEqual, kG0, 0, 9000, 9},
+                                    {AudioStop, 0, 0, 0, 0},
+                                    {IfEqual, kG0, 0, 12000, 11},
+                                    {MidiPlay, 1, 0, 0, 0},
+                                });
   const std::string out = game.file("out.raw");
   auto run = support::RunProgram(game.path(), {"-wm", "window"},
                                  {{"ORVEL_HOST", "sdl"},

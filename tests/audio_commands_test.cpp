@@ -9,6 +9,7 @@
 #include "tests/support/loaded_game.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sound_game.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ struct CommandGame : support::LoadedGame {
     return extra;
   }
   orvel::Engine& e() { return engine(); }
-  void call(int32_t f, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0) {
-    orvel::CallEventFunction(e(), f, 0, a1, a2, a3, a4);
-  }
   support::LogLines log;
 };
 
@@ -111,29 +109,13 @@ TEST(AudioCommands, AFailedTuneIsShownOncePerLoopMode) {
   EXPECT_EQ(g.e().events.eventTable[0].get(orvel::fld::cRetVal), 0);
 }
 
-// A game whose script plays the sound effect on frame 2 and keeps the Ogg item going.
-void WriteSoundGame(const fixture::GameFolder& game) {
-  game.write("beep.wav", fixture::WavBytes(fixture::Tone(4410, 1, 440, 22050)));
-  game.write("song.ogg", fixture::OggBytes(fixture::Tone(44100 * 2, 2, 330, 44100), 2, 44100));
-  fixture::EventFileSpec s;
-  orvel::Event sprite = fixture::MakeEvent(orvel::SpriteEvent);
-  sprite.set(orvel::fld::moveType, 1);
-  sprite.set(orvel::fld::functionListEvent, 1);
-  s.events = {sprite, fixture::MakeFunctionList({{14, 500, 0, 100, 0},  // g0 += 1
-                                                 {39, 500, 0, 200, 3},  // g0 == 2, else line 3
-                                                 {SoundWavPlay, 0, 0, 0, 0},
-                                                 {AudioPlay, 0, 0, 1, 0}})};
-  game.write("s.evt", fixture::EventDataFile(s));
-  game.writeScene({{0, 10100, "320"},
-                   {0, 10110, "240"},
-                   {1, 200, "beep.wav"},
-                   {1, 300, "song.ogg"},
-                   {1, 600, "s.evt"}});
-}
-
 TEST(AudioGame, ASceneWithSoundsLoadsPlaysAndStreams) {
   fixture::GameFolder game;
-  WriteSoundGame(game);
+  // The sound effect on frame 2; the Ogg item kept going every frame.
+  support::WriteSoundGame(game, {{14, 500, 0, 100, 0},  // g0 += 1
+                                 {39, 500, 0, 200, 3},  // g0 == 2, else line 3
+                                 {SoundWavPlay, 0, 0, 0, 0},
+                                 {AudioPlay, 0, 0, 1, 0}});
   struct Case {
     std::vector<std::string> args;
     std::string volume;

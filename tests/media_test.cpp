@@ -41,15 +41,6 @@ struct MediaGame : support::LoadedGame {
     return r;
   }
   orvel::Engine& e() { return engine(); }
-  void call(int32_t f, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0) {
-    orvel::CallEventFunction(e(), f, 0, a1, a2, a3, a4);
-  }
-  void wait(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      this->t->host.sleepMs(10);
-      orvel::DispatchPendingMessages(e(), true);
-    }
-  }
   std::vector<std::string> media() { return log.since("media"); }
   support::LogLines log;
 };

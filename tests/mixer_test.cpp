@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/sound_device.h"
 
@@ -12,18 +13,11 @@ namespace {
 // A buffer of one constant 16-bit sample value in every channel.
 plat::SoundBufferId ConstantBuffer(plat::SoundDevice& d, int channels, uint32_t rate,
                                    uint32_t frames, int16_t value, bool globalFocus = false) {
-  plat::WaveFormat f{1,
-                     static_cast<uint16_t>(channels),
-                     rate,
-                     rate * 2 * channels,
-                     static_cast<uint16_t>(2 * channels),
-                     16};
+  const plat::WaveFormat f = plat::Pcm16Format(channels, rate);
   const uint32_t bytes = frames * 2 * channels;
   const plat::SoundBufferId id = d.createBuffer(f, bytes, globalFocus);
-  plat::BufferLock lock;
-  EXPECT_TRUE(d.lock(id, 0, bytes, true, lock));
-  for (uint32_t i = 0; i < lock.bytes1 / 2; ++i) std::memcpy(lock.part1 + 2 * i, &value, 2);
-  d.unlock(id);
+  const std::vector<int16_t> samples(bytes / 2, value);
+  EXPECT_TRUE(plat::FillBuffer(d, id, reinterpret_cast<const uint8_t*>(samples.data()), bytes));
   return id;
 }
 

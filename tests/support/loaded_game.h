@@ -10,6 +10,7 @@
 #include "data/scene_file.h"
 #include "data/scene_loader.h"
 #include "fixture/game_builder.h"
+#include "functions/event_function_table.h"
 #include "tests/support/in_folder.h"
 #include "tests/support/test_engine.h"
 
@@ -43,6 +44,17 @@ struct LoadedGame {
       if (results.back() != 0) break;
     }
     return results;
+  }
+  // One event function called for event 0.
+  void call(int32_t function, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0) {
+    orvel::CallEventFunction(engine(), function, 0, a1, a2, a3, a4);
+  }
+  // Virtual time passes in steps of 10 ms, the window's messages handled after each.
+  void wait(int ms) {
+    for (int passed = 0; passed < ms; passed += 10) {
+      t->host.sleepMs(10);
+      orvel::DispatchPendingMessages(engine(), true);
+    }
   }
   fixture::GameFolder dir;
   InFolder cwd;
