@@ -7,9 +7,12 @@
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "d3d/d3d_device.h"
+#include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/present.h"
+#include "draw/primitives.h"
+#include "draw/scene_color_keys.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
@@ -27,46 +30,24 @@ void ShutDownInOrder(Engine& engine) {
   ShutdownApplication(engine);
 }
 
-void SetSceneColorKeys(Engine& engine) {
-  const SceneState& s = engine.scene;
-  const int mode = s.sceneColorKeyMode;
-  if (mode < 0 || mode > 2) return;  // no colour keys
-  // Entries of images that were not loaded hold 0, the internal surface: left alone.
-  for (int32_t index : s.imageSurfaces) {
-    if (index < kFirstObjectSurface) continue;
-    if (mode == 1)
-      elDraw::SetObjectColorKeyFromPixel(engine, index);
-    else
-      elDraw::SetObjectColorKey(engine, index, mode == 0 ? 0 : s.sceneColorKey);
-  }
-  const int scratch = engine.draw.scratchSurface;
-  if (scratch >= kFirstObjectSurface)
-    elDraw::SetObjectColorKey(engine, scratch, mode == 0 ? 0 : s.sceneColorKey);
-}
-
 void FinishSceneLoad(Engine& engine) {
   AppState& a = engine.app;
-  DrawState& d = engine.draw;
+  const SceneState& s = engine.scene;
   RestoreCarryOverData(engine);
-  SetSceneColorKeys(engine);
-  const plat::Rect& v = engine.scene.sceneViewRect;
-  d.clipLeft = std::max(v.left, 0);
-  d.clipTop = std::max(v.top, 0);
-  d.clipRight = std::min(v.right, d.screenWidth);
-  d.clipBottom = std::min(v.bottom, d.screenHeight);
+  elDraw::KeySceneImages(engine, s.sceneColorKeyMode, s.sceneColorKey);
+  el4D::KeySceneTextures(engine, s.sceneColorKeyMode, s.sceneColorKey);
+  elDraw::ResetClipToView(engine);
   if (a.relaunchRestorePending) {
     if (!ReadSaveFile(engine, kTempSaveName)) {
-      ShowMessage(engine, true,
-                  Sjis("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。"));
-      a.fatalError = 1;
+      ShowFatalMessage(
+          engine, Sjis("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。"));
     }
     a.relaunchRestorePending = 0;
   } else if (a.loadGameRequest) {
     const std::string file = a.loadGameFileName;
     if (!ReadSaveFile(engine, file.empty() ? nullptr : file.c_str())) {
-      ShowMessage(engine, true,
-                  Sjis("データの読込みに失敗しました。\nアプリケーションを終了します。"));
-      a.fatalError = 1;
+      ShowFatalMessage(engine,
+                       Sjis("データの読込みに失敗しました。\nアプリケーションを終了します。"));
     }
     a.loadGameRequest = 0;
     a.loadGameFileName.clear();
@@ -101,7 +82,7 @@ int RunMessageLoop(Engine& engine) {
   plat::Host& host = engine.host;
   for (;;) {
     // Every waiting message.
-    if (!DispatchPendingMessages(engine, true)) return 0;
+    if (!DispatchPendingMessages(engine, true)) return a.exitCode;
     // A run limited to a number of frames ends like a quit from the game.
     if (host.frameLimitReached() && !a.shutdownDone) {
       ShutDownInOrder(engine);
@@ -185,9 +166,8 @@ void RunBootState(Engine& engine) {
       a.currentScene = scene;
       a.sceneLoadPending = 1;
     } else {
-      a.fatalError = 1;
-      ShowMessage(engine, true,
-                  Sjis("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。"));
+      ShowFatalMessage(
+          engine, Sjis("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。"));
     }
   }
   if (a.fullScreenChosen == 0 && a.noVsyncOption == 0) a.vsyncEnabled = 0;
@@ -277,8 +257,8 @@ void RunGameFrame(Engine& engine) {
     }
     if (r != 1) {
       a.sceneLoadPending = 0;
-      ShowMessage(
-          engine, true,
+      ShowFatalMessage(
+          engine,
           Sjis("シーン:#" + std::to_string(a.currentScene) +
                " のイベントファイルの呼び出しに失敗しました。\nアプリケーションを終了します。"));
       ShutDownInOrder(engine);
@@ -304,6 +284,8 @@ void RunGameFrame(Engine& engine) {
     }
     a.mouseFrameFlags = 0;
     engine.input.virtualInputs.fill(0);
+    // The file commands' changes reach the disk once per file, before the frame's save.
+    FlushSaveFiles(engine);
     if (a.saveGameRequest) {
       WriteSaveFile(engine, nullptr);
       a.saveGameRequest = 0;

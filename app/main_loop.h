@@ -6,7 +6,7 @@ namespace orvel {
 
 struct Engine;
 
-// Runs passes until the quit message; returns the program's result, 0.
+// Runs passes until the quit message; returns the program's exit code (exitCode).
 int RunMessageLoop(Engine& engine);
 // Handles every waiting message; false when the quit message came. pump: let the host
 // deliver its new events first.

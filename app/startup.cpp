@@ -75,6 +75,7 @@ void StartScreen(Engine& engine) {
     ShowMessage(engine, true,
                 Sjis("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。"));
     a.screenInitFailed = 1;
+    a.exitCode = 1;
   }
   a.runState = RunStateBoot;
   a.previousRunState = 0;
@@ -101,8 +102,11 @@ bool StartUp(Engine& engine) {
   if (a.colorOption == 2) a.colorDepth32 = 1;
   a.desktopBitDepth = GetDesktopBitDepth(engine);
   ChooseDisplayMode(engine);
-  // The window.
-  if (!CreateGameWindow(engine)) return false;
+  // The window; a program without one has failed.
+  if (!CreateGameWindow(engine)) {
+    a.exitCode = 1;
+    return false;
+  }
   // The random sequence until the game starts follows the clock.
   engine.random.seed(static_cast<uint32_t>(std::time(nullptr)));
   // The screen.
@@ -121,7 +125,7 @@ int WinMain(Engine& engine) {
   a.fpsWindowEnd = loadTime;
   a.blinkTimer = loadTime + 1000;
   a.musicCheckTime = loadTime + 1000;
-  if (!StartUp(engine)) return 0;
+  if (!StartUp(engine)) return a.exitCode;
   return RunMessageLoop(engine);
 }
 

@@ -5,7 +5,8 @@ namespace orvel {
 
 struct Engine;
 
-// The program's entry: start-up, then the main loop. Always returns 0.
+// The program's entry: start-up, then the main loop. Returns the exit code: 0 after a
+// normal end, 1 after a failure that ended the game.
 int WinMain(Engine& engine);
 
 // Runs start-up; false when the program ends before the main loop (no scene file, no

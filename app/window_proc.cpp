@@ -10,6 +10,7 @@
 #include "audio/pxtone.h"
 #include "audio/sound.h"
 #include "d3d/d3d_device.h"
+#include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
 #include "draw/present.h"
@@ -199,13 +200,16 @@ void RelaunchWithDisplayOptions(Engine& engine, int mode, int colour) {
   const std::string command = BuildRelaunchCommand(engine, mode, colour);
   ShutdownEngine(engine);
   ShutdownApplication(engine);
-  if (!engine.host.relaunch(command))
+  if (!engine.host.relaunch(command)) {
     ShowMessage(engine, false, Sjis("アプリケーションを再起動できませんでした。"));
+    a.exitCode = 1;
+  }
 }
 
 void ShutdownEngine(Engine& engine) {
   AppState& a = engine.app;
   a.shuttingDown = 1;
+  FlushSaveFiles(engine);
   if (a.engineDataReleased || a.screenInitFailed) return;
   ReleaseSceneData(engine);
   engine.sceneFile.records.clear();

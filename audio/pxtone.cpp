@@ -20,7 +20,9 @@ const char* const kPxtoneEntryNames[12] = {
 void BindPxtone(Engine& engine) {
   PxtoneState& px = engine.pxtone;
   plat::ModuleLoader& loader = engine.host.modules();
-  px.pxtoneModule = loader.load("pxtone.dll", engine.process.programDirectory);
+  // Code comes only from beside the executable itself or from the system, never from
+  // the game's folder, which the program directory may be.
+  px.pxtoneModule = loader.load("pxtone.dll", engine.process.executableDirectory);
   if (!px.pxtoneModule) return;
   void* found[12];
   for (int i = 0; i < 12; ++i) {

@@ -22,6 +22,10 @@ int LoadTexture(Engine&, const std::string&, int, int32_t* hasAlpha) {
   return 0;
 }
 
+// Without a 3-D device the scene has no textures and no event has a flat.
+void KeySceneTextures(Engine&, int32_t, int32_t) {}
+void SetFlatColor(Engine&, int32_t, FlatVertices, float, float, float) {}
+
 void Shutdown(Engine& engine) {
   engine.d3d.d3dDevice = false;
   engine.d3d.use3D = 0;

@@ -19,6 +19,16 @@ void Clear(Engine& engine);
 void Shutdown(Engine& engine);
 // Loads an image as a texture; 0 when there is none.
 int LoadTexture(Engine& engine, const std::string& cp932Name, int kind, int32_t* hasAlpha);
+// Keys the scene's textures that have no alpha of their own by a scene colour-key mode
+// (black, each image's top-left pixel, or the colour 0x00BBGGRR) and turns the key into
+// their alpha.
+void KeySceneTextures(Engine& engine, int32_t mode, int32_t colour);
+
+// The vertices of a flat that a colour goes to.
+enum class FlatVertices { All, TopLeft, TopRight, BottomLeft, BottomRight };
+// Colours the vertices of a flat, each channel 0 to 1.
+void SetFlatColor(Engine& engine, int32_t flat, FlatVertices vertices, float red, float green,
+                  float blue);
 }  // namespace el4D
 
 // Releases the flats of the scene's events.

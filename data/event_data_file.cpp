@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "data/zero_runs.h"
 #include "engine/engine.h"
@@ -18,10 +19,15 @@ const char kIncludeFailed[] =
     "イベントデータファイルが開けませんでした。(インクルードイベント)"
     "\nアプリケーションを終了します。";
 
+// The file's contents; nullopt also when they take more memory than can be had.
 std::optional<EventData> ReadEventFile(const std::string& cp932Name) {
-  auto file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
-  if (!file) return std::nullopt;
-  return ParseEventData(*file);
+  try {
+    auto file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
+    if (!file) return std::nullopt;
+    return ParseEventData(*file);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -111,12 +117,17 @@ void ApplyTrailer(Engine& engine, const EventFileTrailer& tr) {
 void LoadEventDataFile(Engine& engine, const std::string& cp932Name) {
   auto data = ReadEventFile(cp932Name);
   if (!data) {
-    ShowMessage(engine, true, Sjis(kOpenFailed));
-    engine.app.fatalError = 1;
+    ShowFatalMessage(engine, Sjis(kOpenFailed));
     return;
   }
   EventTableState& t = engine.events;
-  AllocateEventTable(t, data->header.eventCount);
+  try {
+    AllocateEventTable(t, data->header.eventCount);
+  } catch (const std::bad_alloc&) {
+    AllocateEventTable(t, 0);
+    ShowFatalMessage(engine, Sjis(kOpenFailed));
+    return;
+  }
   std::copy(data->records.begin(), data->records.end(), t.eventTable.begin());
   ApplyHeader(engine, data->header);
   ResetSpareEvent(t);
@@ -134,16 +145,14 @@ void LoadIncludeEvents(Engine& engine) {
     const std::string name(nameStart, strnlen(nameStart, fld::kIncludeFileNameSize - 1));
     auto data = ReadEventFile(name);
     if (!data) {
-      ShowMessage(engine, true, Sjis(kIncludeFailed));
-      engine.app.fatalError = 1;
+      ShowFatalMessage(engine, Sjis(kIncludeFailed));
       return;
     }
     const int64_t last = first + count - 1;
     const int64_t fileCount = data->header.eventCount;
     if (first < 0 || last >= fileCount || last > t.eventCount || i + count - 1 >= t.eventCount) {
       ShowMessage(engine, true, name);
-      ShowMessage(engine, true, Sjis(kIncludeFailed));
-      engine.app.fatalError = 1;
+      ShowFatalMessage(engine, Sjis(kIncludeFailed));
       return;
     }
     for (int64_t k = 0; k < count; ++k)

@@ -1,5 +1,7 @@
 #include "data/map_file.h"
 
+#include <new>
+
 #include "engine/engine.h"
 #include "engine/system_services.h"
 #include "platform/file_names.h"
@@ -29,11 +31,14 @@ bool ParseMapFile(const plat::Bytes& bytes, MapRecord& map) {
 
 MapRecord LoadMapFile(Engine& engine, const std::string& cp932Name) {
   MapRecord map;
-  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
-  if (bytes && ParseMapFile(*bytes, map)) return map;
-  ShowMessage(engine, true,
-              Sjis("マップファイルが開けませんでした。\nアプリケーションを終了します。"));
-  engine.app.fatalError = 1;
+  try {
+    auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
+    if (bytes && ParseMapFile(*bytes, map)) return map;
+  } catch (const std::bad_alloc&) {
+    map = MapRecord{};  // more cells than the memory to be had holds
+  }
+  ShowFatalMessage(engine,
+                   Sjis("マップファイルが開けませんでした。\nアプリケーションを終了します。"));
   return MapRecord{};
 }
 

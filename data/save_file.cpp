@@ -1,14 +1,14 @@
 #include "data/save_file.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "data/map_file.h"
+#include "data/save_cache.h"
 #include "engine/engine.h"
 #include "particles/particle_arrays.h"
 #include "platform/file_names.h"
+#include "platform/files.h"
 
 namespace orvel {
 namespace {
@@ -108,27 +108,43 @@ bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at,
   return true;
 }
 
+// The path of a save: the caller's name as given, a slot's name as the file commands
+// take it (nullopt when refused). The frame's file commands are written out first, so
+// this read or write comes after theirs.
+std::optional<std::string> SavePath(Engine& engine, const char* name) {
+  FlushSaveFiles(engine);
+  if (name) return plat::ResolveDataPath(name, "", &engine.fileCache.files.folders);
+  return ResolveSlotPath(engine, SaveFileName(engine, nullptr, engine.app.saveSlot));
+}
+
 }  // namespace
 
-std::optional<SaveMain> ParseSaveMain(const plat::Bytes& b) {
+std::optional<size_t> SaveMainEnd(const plat::Bytes& b) {
   if (!plat::HasBytes(b, 0, kSaveRecordsOffset)) return std::nullopt;
+  const int64_t n = plat::LoadLeI32(b.data() + kSaveHeaderOffset);
+  if (n < 0 || static_cast<uint64_t>(n) > (b.size() - kSaveRecordsOffset) / kEventSize)
+    return std::nullopt;
+  const size_t trailer = kSaveRecordsOffset + static_cast<size_t>(n) * kEventSize;
+  if (!plat::HasBytes(b, trailer, kEventTrailerSize)) return std::nullopt;
+  return trailer + kEventTrailerSize;
+}
+
+std::optional<SaveMain> ParseSaveMain(const plat::Bytes& b) {
+  const std::optional<size_t> end = SaveMainEnd(b);
+  if (!end) return std::nullopt;
   SaveMain m;
   m.scene = plat::LoadLeI32(b.data());
   for (size_t g = 0; g < 100; ++g)
     m.globals[g] = plat::LoadLeI32(b.data() + kSaveGlobalsOffset + 4 * g);
   m.header = HeaderFromBytes(b.data() + kSaveHeaderOffset);
-  const int64_t n = m.header.eventCount;
-  if (n < 0 || static_cast<uint64_t>(n) > (b.size() - kSaveRecordsOffset) / kEventSize)
-    return std::nullopt;
   size_t at = kSaveRecordsOffset;
-  m.records.resize(static_cast<size_t>(n));
+  m.records.resize(static_cast<size_t>(m.header.eventCount));
   for (Event& e : m.records) {
     std::memcpy(e.bytes.data(), b.data() + at, kEventSize);
     at += kEventSize;
   }
-  if (!plat::HasBytes(b, at, kEventTrailerSize)) return std::nullopt;
   m.trailer = TrailerFromBytes(b.data() + at);
-  m.endOffset = at + kEventTrailerSize;
+  m.endOffset = *end;
   return m;
 }
 
@@ -167,35 +183,33 @@ plat::Bytes BuildSaveFile(Engine& engine) {
   return out;
 }
 
-bool WriteFileAtomically(const std::string& path, const plat::Bytes& bytes) {
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
-}
-
 int WriteSaveFile(Engine& engine, const char* name) {
-  const std::string file = SaveFileName(engine, name, engine.app.saveSlot);
-  return WriteFileAtomically(plat::ResolveDataPath(file), BuildSaveFile(engine)) ? 1 : 0;
+  const std::optional<std::string> path = SavePath(engine, name);
+  return path && plat::WriteFileAtomically(engine.fileCache.files, *path, BuildSaveFile(engine))
+             ? 1
+             : 0;
 }
 
 int ReadSaveFile(Engine& engine, const char* name) {
-  const std::string file = SaveFileName(engine, name, engine.app.saveSlot);
-  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(file));
-  if (!bytes) return 0;
-  auto main = ParseSaveMain(*bytes);
-  EventTableState& t = engine.events;
-  // The file must describe the table of the scene just loaded.
-  if (!main || main->header.eventCount != t.eventCount) return 0;
+  const std::optional<std::string> path = SavePath(engine, name);
+  if (!path) return 0;
+  const std::optional<plat::Bytes> bytes = plat::ReadFile(engine.fileCache.files, *path);
+  return bytes ? ReadSaveBytes(engine, *bytes) : 0;
+}
+
+int ReadSaveBytes(Engine& engine, const plat::Bytes& bytes) {
+  std::optional<SaveMain> main;
   std::vector<SavedParticles> particles;
   std::vector<SavedMapCells> maps;
-  if (!ParseChunks(engine, *bytes, main->endOffset, particles, maps)) return 0;
+  EventTableState& t = engine.events;
+  try {
+    main = ParseSaveMain(bytes);
+    // The file must describe the table of the scene just loaded.
+    if (!main || main->header.eventCount != t.eventCount) return 0;
+    if (!ParseChunks(engine, bytes, main->endOffset, particles, maps)) return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;  // nothing of the scene has changed yet
+  }
 
   engine.app.currentScene = main->scene;
   engine.vars.globalVariables = main->globals;

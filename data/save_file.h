@@ -30,6 +30,8 @@ struct SaveMain {
 
 // The main part of a file's bytes; nullopt when it is cut short or its count is bad.
 std::optional<SaveMain> ParseSaveMain(const plat::Bytes& bytes);
+// Where the main part of a file's bytes ends and its chunks begin; nullopt as above.
+std::optional<size_t> SaveMainEnd(const plat::Bytes& bytes);
 void AppendSaveMain(plat::Bytes& out, const SaveMain& main);
 
 // The file of a save slot: the caller's name, else the scene's type-800 record of the
@@ -38,13 +40,13 @@ std::string SaveFileName(const Engine& engine, const char* name, int32_t slot);
 
 // The bytes of a save of the running scene: main part, particle and map chunks.
 plat::Bytes BuildSaveFile(Engine& engine);
-// Writes a file through a temporary name, so a failed write leaves the old one; true
-// when every write succeeded.
-bool WriteFileAtomically(const std::string& path, const plat::Bytes& bytes);
 
-// null name: the file of the current save slot. 1 on success, 0 on failure.
+// null name: the file of the current save slot (a refused slot name is a failed write
+// and a missing file). 1 on success, 0 on failure.
 int WriteSaveFile(Engine& engine, const char* name);
 int ReadSaveFile(Engine& engine, const char* name);
+// Reads a save file's bytes over the scene just loaded, as ReadSaveFile does.
+int ReadSaveBytes(Engine& engine, const plat::Bytes& bytes);
 // Writes "orvtemp.bin" once per relaunch (tempSaveWritten).
 void WriteTempSave(Engine& engine);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -34,12 +35,17 @@ void LoadSceneFile(Engine& engine, const std::string& fileName) {
   SceneFileState& s = engine.sceneFile;
   s.records.clear();
   s.recordLast = -1;
-  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(fileName));
-  if (!bytes || !ParseSceneFile(*bytes, s.records)) {
+  bool read = false;
+  try {
+    auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(fileName));
+    read = bytes && ParseSceneFile(*bytes, s.records);
+  } catch (const std::bad_alloc&) {
+    read = false;  // more records than the memory to be had holds
+  }
+  if (!read) {
     s.records.clear();
-    ShowMessage(engine, true,
-                Sjis("シーンファイルが開けませんでした。\nアプリケーションを終了します。"));
-    engine.app.fatalError = 1;
+    ShowFatalMessage(engine,
+                     Sjis("シーンファイルが開けませんでした。\nアプリケーションを終了します。"));
     return;
   }
   s.recordLast = static_cast<int32_t>(s.records.size()) - 1;

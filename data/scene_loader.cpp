@@ -1,6 +1,7 @@
 #include "data/scene_loader.h"
 
 #include <cstring>
+#include <new>
 
 #include "audio/media_players.h"
 #include "audio/sound.h"
@@ -15,6 +16,7 @@
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
 #include "engine/engine.h"
+#include "events/event_table.h"
 #include "input/input_system.h"
 #include "particles/particle_arrays.h"
 
@@ -177,7 +179,7 @@ bool LoadNextRecord(Engine& engine) {
     }
     case ResourceSound: {
       const int32_t slot = elSound::LoadObject(engine, value, 1);
-      if (slot == -1) engine.app.fatalError = 1;
+      if (slot == -1) engine.app.fatalError = engine.app.exitCode = 1;
       s.sounds.push_back(slot);
       break;
     }
@@ -205,9 +207,8 @@ void ReleaseSurface(Engine& engine, int32_t index) {
   if (index >= kFirstObjectSurface) elDraw::ReleaseObject(engine, index);
 }
 
-}  // namespace
-
-int LoadSceneResources(Engine& engine) {
+// One step of LoadSceneResources.
+int LoadSceneStep(Engine& engine) {
   SceneState& s = engine.scene;
   switch (s.sceneLoadStep) {
     case 0:
@@ -246,6 +247,18 @@ int LoadSceneResources(Engine& engine) {
   }
 }
 
+}  // namespace
+
+int LoadSceneResources(Engine& engine) {
+  // Each loader turns its own failures into its message; memory that cannot be had
+  // anywhere else fails the scene's load.
+  try {
+    return LoadSceneStep(engine);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
 void ReleaseSceneData(Engine& engine) {
   SceneState& s = engine.scene;
   ReleaseEventFlats(engine);
@@ -263,7 +276,7 @@ void ReleaseSceneData(Engine& engine) {
   FreeParticleArrays(engine);
   // The table and its header go with the scene: nothing stale stays behind.
   EventTableState& t = engine.events;
-  t.eventTable.clear();
+  FreeEventTable(t);
   t.eventCount = t.mainEventCount = t.eventHeaderReserved2 = t.eventHeaderReserved3 = 0;
   t.layerEventFirst = t.layerEventCount = 0;
   const int32_t step = s.sceneLoadStep;

@@ -1,5 +1,7 @@
 #include "data/text_file.h"
 
+#include <new>
+
 #include "engine/engine.h"
 #include "engine/system_services.h"
 #include "platform/file_names.h"
@@ -29,14 +31,16 @@ std::vector<std::string> SplitTextFile(const plat::Bytes& bytes) {
 }
 
 void LoadTextFile(Engine& engine, const std::string& cp932Name) {
-  auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
-  if (!bytes) {
-    ShowMessage(engine, true,
-                Sjis("テキストファイルが開けませんでした。\nアプリケーションを終了します。"));
-    engine.app.fatalError = 1;
-    return;
+  try {
+    if (auto bytes = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name))) {
+      engine.scene.textStrings = SplitTextFile(*bytes);
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    // more text than the memory to be had holds: the file cannot be read
   }
-  engine.scene.textStrings = SplitTextFile(*bytes);
+  ShowFatalMessage(engine,
+                   Sjis("テキストファイルが開けませんでした。\nアプリケーションを終了します。"));
 }
 
 }  // namespace orvel

@@ -18,19 +18,20 @@ const uint32_t kNoSurface = plat::ResultCode(plat::SurfaceResult::Refused);
 
 // A BMP file as it stands, or the picture behind the marker byte: the pixel-data offset
 // in file bytes 11 to 14, the info header from byte 15, the bits from 1 + that offset.
-std::optional<plat::Bitmap> ReadBmpFile(const std::string& path) {
+// Pictures whose bits would take more than maxBytes are refused before they are decoded.
+std::optional<plat::Bitmap> ReadBmpFile(const std::string& path, uint64_t maxBytes) {
   std::optional<plat::Bytes> file = plat::ReadFileBytes(path);
   if (!file) return std::nullopt;
-  if (std::optional<plat::Bitmap> b = plat::DecodeBmpFile(*file)) return b;
+  if (std::optional<plat::Bitmap> b = plat::DecodeBmpFile(*file, maxBytes)) return b;
   if (file->empty() || (*file)[0] != kImageMarker || !plat::HasBytes(*file, 11, 4))
     return std::nullopt;
-  return plat::DecodeDib(*file, 15, size_t{1} + plat::LoadLe32(file->data() + 11));
+  return plat::DecodeDib(*file, 15, size_t{1} + plat::LoadLe32(file->data() + 11), maxBytes);
 }
 
-std::optional<plat::Bitmap> ReadBitmapResource(std::string_view name) {
+std::optional<plat::Bitmap> ReadBitmapResource(std::string_view name, uint64_t maxBytes) {
   const plat::Resource* r = plat::FindResource(name, plat::ResourceType::Bitmap);
   if (!r) return std::nullopt;
-  return plat::DecodeBmpFile(plat::Bytes(r->data, r->data + r->size));
+  return plat::DecodeBmpFile(plat::Bytes(r->data, r->data + r->size), maxBytes);
 }
 
 // Makes the record's surface for the bitmap and copies the picture in; 0 or the code of
@@ -49,17 +50,18 @@ uint32_t MakeImageSurface(Engine& engine, int index, const plat::Bitmap& bitmap,
 // and shows the message.
 bool LoadIntoRecord(Engine& engine, int index, std::string_view name, int kind, int* hasAlpha,
                     const char* place) {
-  // First a BMP file in the program's directory; once its surface exists, the copy's
-  // result does not count.
-  if (std::optional<plat::Bitmap> bmp = ReadBmpFile(BasePath(engine, name))) {
+  const uint64_t budget = engine.budget.pictureBytes;
+  // First a BMP file in the program's directory; once its surface exists, the copy's result
+  // does not count.
+  if (std::optional<plat::Bitmap> bmp = ReadBmpFile(BasePath(engine, name), budget)) {
     if (MakeImageSurface(engine, index, *bmp, kind) != kNoSurface) {
       ApplyLoadColorKey(engine, index);
       return true;
     }
   }
   // Then a bitmap resource of the program, else a PNG file in the current directory.
-  std::optional<plat::Bitmap> bitmap = ReadBitmapResource(name);
-  if (!bitmap) bitmap = elDraw::LoadPngBitmap(name);
+  std::optional<plat::Bitmap> bitmap = ReadBitmapResource(name, budget);
+  if (!bitmap) bitmap = elDraw::LoadPngBitmap(name, budget);
   uint32_t code = 0;
   if (bitmap) {
     if (bitmap->bitsPerPixel == 32 && hasAlpha) *hasAlpha = 1;

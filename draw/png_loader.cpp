@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "draw/surfaces.h"
@@ -28,6 +29,7 @@ struct PngJob {
   png_infop endInfo = nullptr;
   std::optional<plat::Bitmap> bitmap;
   std::vector<png_bytep> rows;
+  uint64_t maxBytes = UINT64_MAX;
 };
 
 // libpng's reads, served from the file's bytes; reading past the end is an error.
@@ -92,7 +94,8 @@ bool ReadPng(PngJob& job) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  job.bitmap = plat::Bitmap::Make(static_cast<int>(width), static_cast<int>(height), bits);
+  job.bitmap =
+      plat::Bitmap::Make(static_cast<int>(width), static_cast<int>(height), bits, job.maxBytes);
   if (!job.bitmap || png_get_rowbytes(png, info) > job.bitmap->stride) return false;
   plat::Bitmap& b = *job.bitmap;
 
@@ -122,16 +125,22 @@ bool ReadPng(PngJob& job) {
 
 }  // namespace
 
-std::optional<plat::Bitmap> LoadPngBitmap(std::string_view cp932Name) {
+std::optional<plat::Bitmap> LoadPngBitmap(std::string_view cp932Name, uint64_t maxBytes) {
   std::optional<plat::Bytes> file = plat::ReadFileBytes(plat::ResolveDataPath(cp932Name));
   if (!file || file->empty()) return std::nullopt;
   PngJob job;
+  job.maxBytes = maxBytes;
   job.source = {file->data(), file->size(), (*file)[0] == kImageMarker ? size_t{1} : size_t{0}};
   job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!job.png) return std::nullopt;
   job.info = png_create_info_struct(job.png);
   job.endInfo = png_create_info_struct(job.png);
-  const bool ok = job.info && job.endInfo && ReadPng(job);
+  bool ok = false;
+  try {
+    ok = job.info && job.endInfo && ReadPng(job);
+  } catch (const std::bad_alloc&) {
+    ok = false;  // the row list could not be had
+  }
   png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr,
                           job.endInfo ? &job.endInfo : nullptr);
   if (!ok) return std::nullopt;

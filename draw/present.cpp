@@ -30,7 +30,7 @@ void FillBackBuffer(Engine& engine) {
   Fill(engine, nullptr, engine.draw.fillColor);
 }
 
-void FillRect(Engine& engine, int left, int top, int right, int bottom, uint16_t pixel) {
+void FillRect(Engine& engine, int left, int top, int right, int bottom, uint32_t pixel) {
   plat::Rect r{left, top, right, bottom};
   Fill(engine, &r, pixel);
 }

@@ -396,5 +396,16 @@ void SetClipRect(Engine& engine, int32_t left, int32_t top, int32_t right, int32
   d.clipBottom = std::min(bottom, d.screenHeight);
 }
 
+void ClipToView(Engine& engine, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const plat::Rect& v = engine.scene.sceneViewRect;
+  SetClipRect(engine, std::max(left, v.left), std::max(top, v.top), std::min(right, v.right),
+              std::min(bottom, v.bottom));
+}
+
+void ResetClipToView(Engine& engine) {
+  const plat::Rect& v = engine.scene.sceneViewRect;
+  SetClipRect(engine, v.left, v.top, v.right, v.bottom);
+}
+
 }  // namespace elDraw
 }  // namespace orvel

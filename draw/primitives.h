@@ -43,6 +43,11 @@ int32_t DrawEllipse32(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_
 // render target (which must not be locked); 1.
 int32_t FillBox(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 void SetClipRect(Engine& engine, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The clip rectangle becomes the rectangle intersected with the scene's view rectangle
+// (and kept within the screen).
+void ClipToView(Engine& engine, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The clip rectangle becomes the scene's view rectangle (kept within the screen).
+void ResetClipToView(Engine& engine);
 }  // namespace elDraw
 
 // The circle stepping of the ellipses (x = 0, y = R, d = R; per step d += 1 - 2x, x += 1,

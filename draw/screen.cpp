@@ -121,7 +121,7 @@ int Screen(Engine& engine, int width, int height, int memoryType) {
   d.hardware3DDriver = 0;
 
   // The display device and its cooperative level.
-  d.directDraw = std::make_unique<plat::Display>(engine.host);
+  d.directDraw = std::make_unique<plat::Display>(engine.host, engine.budget.surfaceBytes);
   if (d.directDraw->setCooperativeLevel(a.exclusiveMode != 0) != plat::SurfaceResult::Ok)
     return Fail(engine, "フルスクリーン化できません");
 

@@ -39,8 +39,10 @@ void SetSurfaceColorKey(plat::Surface& surface, uint32_t pixel);
 uint32_t CopyBitmapToSurface(plat::Surface* surface, const plat::Bitmap* bitmap, int x, int y,
                              int width, int height);
 // A PNG file by name relative to the current directory (one leading marker byte 0x51 is
-// skipped); nullopt when it is not a readable picture.
-std::optional<plat::Bitmap> LoadPngBitmap(std::string_view cp932Name);
+// skipped); nullopt when it is not a readable picture or its bits would take more than
+// maxBytes.
+std::optional<plat::Bitmap> LoadPngBitmap(std::string_view cp932Name,
+                                          uint64_t maxBytes = UINT64_MAX);
 }  // namespace elDraw
 
 // The first free record from 4; -1 when the table is full.

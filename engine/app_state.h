@@ -103,6 +103,7 @@ struct AppState {
   int32_t shuttingDown = 0;
   int32_t engineDataReleased = 0;
   int32_t shutdownDone = 0;
+  int32_t exitCode = 0;     // the program's result: 1 once a failure has ended the game
   bool quitPosted = false;  // the loop ends at the quit message
 };
 

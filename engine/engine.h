@@ -6,10 +6,12 @@
 
 #include "engine/angle_state.h"
 #include "engine/app_state.h"
+#include "engine/budget_state.h"
 #include "engine/carry_over_state.h"
 #include "engine/d3d_state.h"
 #include "engine/draw_state.h"
 #include "engine/event_table_state.h"
+#include "engine/file_cache_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
 #include "engine/media_state.h"
@@ -53,6 +55,8 @@ struct Engine {
   EventFunctionState functions;
   ParticleState particles;
   CarryOverState carry;
+  FileCacheState fileCache;
+  BudgetState budget;
 };
 
 }  // namespace orvel

@@ -222,6 +222,14 @@ constexpr size_t kIncludeFileNameSize = 128;
 // the run-time reference to the particle array and holds nothing meaningful.
 inline constexpr I32Field particleCount{0x008};
 inline constexpr I32Field trailLength{0x00c};
+// The clip rectangle of the particles as authored, and the one in force, copied from it
+// when the emitter is prepared: k = 0 left, 1 top, 2 right, 3 bottom.
+constexpr I32Field clipRect(int k) {
+  return {static_cast<uint16_t>(0x144 + 4 * k)};
+}
+constexpr I32Field activeClipRect(int k) {
+  return {static_cast<uint16_t>(0x158 + 4 * k)};
+}
 
 // DataTableEvent (kind 4): 256 floats.
 constexpr int kDataValues = 256;

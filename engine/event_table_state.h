@@ -29,6 +29,9 @@ constexpr int32_t kMaxListNesting = 64;
 struct EventTableState {
   // eventCount records and the spare record at index eventCount.
   std::vector<Event> eventTable;
+  // The flat each record draws through, 0 = none: one entry per record, allocated and
+  // freed with the table; the 3-D layer gives flats to the events that draw in 3-D.
+  std::vector<int32_t> eventFlats;
   int32_t eventCount = 0;
   int32_t mainEventCount = 0;
   int32_t eventHeaderReserved2 = 0, eventHeaderReserved3 = 0;
@@ -69,6 +72,11 @@ inline Event* EventAt(EventTableState& t, int32_t index) {
   const size_t bytes = t.eventTable.size() * sizeof(Event);
   if (offset >= bytes) return nullptr;
   return t.eventTable.data() + static_cast<uint32_t>(index);
+}
+// The flat of the record at index; 0 (none) outside the table.
+inline int32_t FlatOf(const EventTableState& t, int64_t index) {
+  if (static_cast<uint64_t>(index) >= t.eventFlats.size()) return 0;
+  return t.eventFlats[static_cast<size_t>(index)];
 }
 inline bool EventHasKind(EventTableState& t, int64_t index, int32_t kind) {
   const Event* e = EventAt(t, index);

@@ -23,6 +23,12 @@ void ShowMessage(Engine& engine, bool owned, std::string_view cp932Text) {
                          plat::BoxButtons::Ok, Sjis(kBanner), cp932Text);
 }
 
+void ShowFatalMessage(Engine& engine, std::string_view cp932Text) {
+  ShowMessage(engine, true, cp932Text);
+  engine.app.fatalError = 1;
+  engine.app.exitCode = 1;
+}
+
 bool AskYesNo(Engine& engine, std::string_view cp932Text) {
   return engine.host.messageBox(false, plat::BoxIcon::Question, plat::BoxButtons::YesNo,
                                 Sjis(kBanner), cp932Text) == plat::BoxAnswer::Yes;

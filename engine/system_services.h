@@ -17,6 +17,10 @@ int ShowWarning(Engine& engine, const char* place, std::string_view cp932Text);
 // A plain warning box with the banner caption, owned by the game window when asked
 // for and when it exists.
 void ShowMessage(Engine& engine, bool owned, std::string_view cp932Text);
+// A failure that ends the game: its message in a plain box owned by the game window,
+// fatalError set for the orderly shut-down at the end of the frame, and the program's
+// exit code 1.
+void ShowFatalMessage(Engine& engine, std::string_view cp932Text);
 // The Yes/No question box without owner; true for Yes.
 bool AskYesNo(Engine& engine, std::string_view cp932Text);
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "events/animation_steppers.h"
+#include "events/motion_types.h"
 
 namespace orvel {
 namespace {
@@ -10,8 +11,33 @@ bool IsSpriteOrLayer(int32_t kind) {
   return kind == SpriteEvent || (kind >= ZoomLayerEvent && kind <= SortedLayerEvent);
 }
 
+// Each moving motion type beside the empty slot that stands for it while paused.
+struct PausedForm {
+  int32_t moving, paused;
+};
+constexpr PausedForm kPausedForms[] = {
+    {PathMotionType, PausedPathMotionType},
+    {ScriptedMotionType, PausedScriptedMotionType},
+    {RunFunctionListType, PausedRunFunctionListType},
+    {AnimateOnceMotionType, PausedAnimateOnceMotionType},
+    {AnimateLoopMotionType, PausedAnimateLoopMotionType},
+};
+
+// The live event that pausing and resuming may change, or null.
+Event* LiveEventAt(Engine& engine, int32_t index) {
+  Event* e = EventAt(engine.events, index);
+  return e && e->get(fld::state) >= EventStopped ? e : nullptr;
+}
+
+void SwapMotionType(Event& e, int32_t PausedForm::*from, int32_t PausedForm::*to) {
+  for (const PausedForm& f : kPausedForms)
+    if (e.get(fld::moveType) == f.*from) return e.set(fld::moveType, f.*to);
+}
+
 }  // namespace
 
+// Emitters and displays (kinds 15, 16) change only their state here; their prepared
+// flag, which a restart or reset clears, belongs to the particle code.
 void SuspendEvent(Engine& engine, int32_t index, bool restart) {
   Event* e = EventAt(engine.events, index);
   if (!e || e->get(fld::state) == EventSuspended) return;
@@ -76,6 +102,22 @@ void ResetEvent(Engine& engine, int32_t index) {
     e->set(fld::dDrawX2, e->get(fld::initRectRight));
     e->set(fld::dDrawY2, e->get(fld::initRectBottom));
   }
+}
+
+void PauseEvent(Engine& engine, int32_t index) {
+  Event* e = LiveEventAt(engine, index);
+  if (!e) return;
+  const int32_t kind = e->get(fld::kind);
+  if (IsSpriteOrLayer(kind)) SwapMotionType(*e, &PausedForm::moving, &PausedForm::paused);
+  if (kind == ParticleEmitterEvent) e->set(fld::kind, ParticleDisplayEvent);
+}
+
+void ResumeEvent(Engine& engine, int32_t index) {
+  Event* e = LiveEventAt(engine, index);
+  if (!e) return;
+  const int32_t kind = e->get(fld::kind);
+  if (IsSpriteOrLayer(kind)) SwapMotionType(*e, &PausedForm::paused, &PausedForm::moving);
+  if (kind == ParticleDisplayEvent) e->set(fld::kind, ParticleEmitterEvent);
 }
 
 }  // namespace orvel

@@ -18,4 +18,11 @@ void StartEvent(Engine& engine, int32_t index, int32_t starter, bool reset);
 // The event's authored initial state becomes its live state.
 void ResetEvent(Engine& engine, int32_t index);
 
+// Pausing freezes a live event where it stands: a sprite or layer swaps its motion type
+// for the empty slot that stands for it (0, 1, 3, 6 and 8 pause; 2 and 10 do not), an
+// emitter becomes a display that keeps drawing its particles. Resuming swaps back, and
+// turns every display into an emitter. Events below the stopped state do not change.
+void PauseEvent(Engine& engine, int32_t index);
+void ResumeEvent(Engine& engine, int32_t index);
+
 }  // namespace orvel

@@ -6,7 +6,13 @@ namespace orvel {
 
 void AllocateEventTable(EventTableState& t, int32_t count) {
   t.eventTable.assign(static_cast<size_t>(count < 0 ? 0 : count) + 1, Event{});
+  t.eventFlats.assign(t.eventTable.size(), 0);
   t.eventCount = count < 0 ? 0 : count;
+}
+
+void FreeEventTable(EventTableState& t) {
+  t.eventTable.clear();
+  t.eventFlats.clear();
 }
 
 void ResetSpareEvent(EventTableState& t) {

@@ -9,8 +9,10 @@ namespace orvel {
 
 struct Engine;
 
-// A fresh table of count records plus the spare, all zero.
+// A fresh table of count records plus the spare, all zero, each without a flat.
 void AllocateEventTable(EventTableState& t, int32_t count);
+// The table and its flats freed.
+void FreeEventTable(EventTableState& t);
 // Clears the drawing, animation and motion fields of the spare record after a load.
 void ResetSpareEvent(EventTableState& t);
 

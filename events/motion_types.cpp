@@ -70,14 +70,14 @@ constexpr std::array<NumberedRow<FrameFunction>, kMotionTypeCount> kMotionTypeRo
     {ScriptedMotionType, "ScriptedMotion", ScriptedMotion},
     {MouseMotionType, "MouseMotion", MouseMotion},
     {RunFunctionListType, "RunFunctionList", RunFunctionList},
-    {4, "NoMotion", NoMotion},  // ScriptedMotion paused
-    {5, "NoMotion", NoMotion},  // RunFunctionList paused
+    {PausedScriptedMotionType, "NoMotion", NoMotion},
+    {PausedRunFunctionListType, "NoMotion", NoMotion},
     {AnimateOnceMotionType, "AnimateOnceMotion", AnimateOnceMotion},
-    {7, "NoMotion", NoMotion},  // AnimateOnceMotion paused
+    {PausedAnimateOnceMotionType, "NoMotion", NoMotion},
     {AnimateLoopMotionType, "AnimateLoopMotion", AnimateLoopMotion},
-    {9, "NoMotion", NoMotion},  // AnimateLoopMotion paused
+    {PausedAnimateLoopMotionType, "NoMotion", NoMotion},
     {FollowParentMotionType, "FollowParentMotion", FollowParentMotion},
-    {11, "NoMotion", NoMotion},  // PathMotion paused
+    {PausedPathMotionType, "NoMotion", NoMotion},
 }};
 static_assert(RowsInNumberOrder(kMotionTypeRows));
 

@@ -15,6 +15,12 @@ enum MotionType : int32_t {
   AnimateOnceMotionType = 6,
   AnimateLoopMotionType = 8,
   FollowParentMotionType = 10,
+  // The paused forms of 1, 3, 6, 8 and 0: empty slots that pausing swaps in.
+  PausedScriptedMotionType = 4,
+  PausedRunFunctionListType = 5,
+  PausedAnimateOnceMotionType = 7,
+  PausedAnimateLoopMotionType = 9,
+  PausedPathMotionType = 11,
 };
 
 void InstallMotionTable(Engine& engine);

@@ -1,4 +1,5 @@
-// Event activation commands: suspending, stopping, starting and resetting events.
+// Event activation commands: suspending, stopping, starting and resetting events,
+// stopping many, pausing and resuming motion, and finding and counting sprites.
 #pragma once
 #include <cstdint>
 
@@ -16,5 +17,31 @@ LineStep EventStop(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
 LineStep EventStart(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 // The caller's authored initial state becomes its live state.
 LineStep EventReset(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+
+// Stops the active sprites of range a1..a2, at most a3 of them (0 or less: all); a4 the
+// restart flag.
+LineStep EventStopMany(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4);
+// Pause and resume: target a1, or variable a2 when nonzero; 0 means every event but the
+// caller.
+LineStep EventPause(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+LineStep EventResume(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                     int32_t a4);
+
+// cRetVal := the first suspended (stopped) sprite of range a1..a2, 0 for none.
+LineStep EventFindSuspended(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                            int32_t a4);
+LineStep EventFindStopped(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t a4);
+// cRetVal (and variable a3 when nonzero) := the number of active sprites of a1..a2.
+LineStep EventCountActive(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t a4);
+// cRetVal := the active sprite of a1..a2 whose centre is nearest the caller's, the lowest
+// index among equals, never the index that variable a3 holds; 0 for none.
+LineStep EventFindNearest(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t a4);
+// The same among the sprites of layer a3 (or variable a4 when nonzero), skipping none.
+LineStep EventFindNearestInLayer(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
+                                 int32_t a4);
 
 }  // namespace orvel

@@ -1,14 +1,33 @@
 #include "particles/particle_arrays.h"
 
 #include <bit>
+#include <new>
 
 #include "engine/engine.h"
 
 namespace orvel {
 namespace {
 
-// No single emitter holds more than this many bytes of particles and trails.
-constexpr uint64_t kMaxArrayBytes = uint64_t{256} << 20;
+// The array of count particles with trails of trail + 1 points, when it fits in the
+// bytes left of the scene's budget (tested by division, so no product can overflow);
+// otherwise, or when the memory cannot be had, the empty array.
+ParticleArray MakeArray(int32_t count, int32_t trail, uint64_t& bytesLeft) {
+  ParticleArray a;
+  if (count <= 0 || trail < 0) return a;
+  const uint64_t perParticle =
+      sizeof(Particle) + (static_cast<uint64_t>(trail) + 1) * sizeof(TrailPoint);
+  if (static_cast<uint64_t>(count) > bytesLeft / perParticle) return a;
+  try {
+    a.particles.assign(static_cast<size_t>(count), Particle{});
+    a.trails.assign(static_cast<size_t>(count) * (static_cast<size_t>(trail) + 1), TrailPoint{});
+  } catch (const std::bad_alloc&) {
+    return ParticleArray{};
+  }
+  a.count = count;
+  a.trailLength = trail;
+  bytesLeft -= static_cast<uint64_t>(count) * perParticle;
+  return a;
+}
 
 }  // namespace
 
@@ -16,21 +35,11 @@ void AllocateParticleArrays(Engine& engine) {
   EventTableState& t = engine.events;
   ParticleState& ps = engine.particles;
   ps.arrays.clear();
+  uint64_t bytesLeft = engine.budget.particleBytes;
   for (int32_t i = 0; i < t.eventCount; ++i) {
     const Event& e = t.eventTable[static_cast<size_t>(i)];
     if (!IsParticleKind(e.get(fld::kind))) continue;
-    ParticleArray a;
-    const int32_t count = e.get(fld::particleCount);
-    const int32_t trail = e.get(fld::trailLength);
-    const uint64_t perParticle =
-        sizeof(Particle) + (static_cast<uint64_t>(trail > 0 ? trail : 0) + 1) * sizeof(TrailPoint);
-    if (count > 0 && trail >= 0 && static_cast<uint64_t>(count) * perParticle <= kMaxArrayBytes) {
-      a.count = count;
-      a.trailLength = trail;
-      a.particles.assign(static_cast<size_t>(count), Particle{});
-      a.trails.assign(static_cast<size_t>(count) * static_cast<size_t>(trail + 1), TrailPoint{});
-    }
-    ps.arrays[i] = std::move(a);
+    ps.arrays[i] = MakeArray(e.get(fld::particleCount), e.get(fld::trailLength), bytesLeft);
   }
 }
 

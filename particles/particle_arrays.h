@@ -11,7 +11,8 @@ namespace orvel {
 struct Engine;
 
 // Arrays of particleCount particles (age 0) with trails of trailLength + 1 points for
-// every event of kind 15 or 16; counts that cannot be held give an empty array.
+// every event of kind 15 or 16, in event order within the scene's particle budget;
+// counts that cannot be held, or that the budget left cannot hold, give an empty array.
 void AllocateParticleArrays(Engine& engine);
 void FreeParticleArrays(Engine& engine);
 ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex);

@@ -1,9 +1,11 @@
 #include "platform/bitmap.h"
 
+#include <new>
+
 #include "platform/surface.h"
 
 namespace plat {
-std::optional<Bitmap> Bitmap::Make(int width, int height, int bitsPerPixel) {
+std::optional<Bitmap> Bitmap::Make(int width, int height, int bitsPerPixel, uint64_t maxBytes) {
   if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide)
     return std::nullopt;
   Bitmap b;
@@ -11,7 +13,12 @@ std::optional<Bitmap> Bitmap::Make(int width, int height, int bitsPerPixel) {
   b.height = height;
   b.bitsPerPixel = bitsPerPixel;
   b.stride = (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 31) / 32 * 4;
-  b.bits.assign(b.stride * static_cast<size_t>(height), 0);
+  if (b.stride * static_cast<uint64_t>(height) > maxBytes) return std::nullopt;
+  try {
+    b.bits.assign(b.stride * static_cast<size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   if (bitsPerPixel <= 8) b.palette.assign(size_t{1} << bitsPerPixel, 0);
   if (bitsPerPixel == 16) {
     b.redMask = 0x7C00;

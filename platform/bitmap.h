@@ -24,8 +24,10 @@ struct Bitmap {
   std::vector<uint8_t> bits;  // rows bottom-up: the last row of the picture first
 
   // A blank bitmap with the standard masks and a zeroed colour table of 2^bits entries
-  // for table depths; nullopt when the size is not 1..16384 a side.
-  static std::optional<Bitmap> Make(int width, int height, int bitsPerPixel);
+  // for table depths; nullopt when the size is not 1..16384 a side, its bits would take
+  // more than maxBytes, or the memory cannot be had.
+  static std::optional<Bitmap> Make(int width, int height, int bitsPerPixel,
+                                    uint64_t maxBytes = UINT64_MAX);
 
   uint8_t* rowFromTop(int y) { return bits.data() + static_cast<size_t>(height - 1 - y) * stride; }
   const uint8_t* rowFromTop(int y) const {
@@ -41,11 +43,12 @@ struct Bitmap {
 constexpr int kMaxBitmapSide = 16384;
 
 // A BMP file ("BM", file header, info header, colour table, bits); nullopt for anything
-// that is not a readable picture.
-std::optional<Bitmap> DecodeBmpFile(const Bytes& file);
+// that is not a readable picture, or whose bits would take more than maxBytes.
+std::optional<Bitmap> DecodeBmpFile(const Bytes& file, uint64_t maxBytes = UINT64_MAX);
 // A bitmap whose info header starts at infoOffset and whose bits start at bitsOffset,
 // without a file header in front (what the marked files hold).
-std::optional<Bitmap> DecodeDib(const Bytes& data, size_t infoOffset, size_t bitsOffset);
+std::optional<Bitmap> DecodeDib(const Bytes& data, size_t infoOffset, size_t bitsOffset,
+                                uint64_t maxBytes = UINT64_MAX);
 
 // Stretches the source rectangle of a bitmap (width or height 0: the whole bitmap) over
 // the whole surface, nearest pixel (StretchSource), through the surface's device

@@ -125,14 +125,15 @@ bool DecodeRle(const Bytes& d, size_t at, Bitmap& b, bool four) {
 
 }  // namespace
 
-std::optional<Bitmap> DecodeDib(const Bytes& d, size_t infoOffset, size_t bitsOffset) {
+std::optional<Bitmap> DecodeDib(const Bytes& d, size_t infoOffset, size_t bitsOffset,
+                                uint64_t maxBytes) {
   Header h;
   if (!ReadHeader(d, infoOffset, h) || !ValidCombination(h)) return std::nullopt;
   const int64_t rows = h.height < 0 ? -h.height : h.height;
   if (h.width < 1 || rows < 1 || h.width > kMaxBitmapSide || rows > kMaxBitmapSide)
     return std::nullopt;
-  std::optional<Bitmap> made =
-      Bitmap::Make(static_cast<int>(h.width), static_cast<int>(rows), static_cast<int>(h.bits));
+  std::optional<Bitmap> made = Bitmap::Make(static_cast<int>(h.width), static_cast<int>(rows),
+                                            static_cast<int>(h.bits), maxBytes);
   if (!made) return std::nullopt;
   Bitmap& b = *made;
 
@@ -169,9 +170,9 @@ std::optional<Bitmap> DecodeDib(const Bytes& d, size_t infoOffset, size_t bitsOf
   return made;
 }
 
-std::optional<Bitmap> DecodeBmpFile(const Bytes& file) {
+std::optional<Bitmap> DecodeBmpFile(const Bytes& file, uint64_t maxBytes) {
   if (!HasBytes(file, 0, 14) || file[0] != 'B' || file[1] != 'M') return std::nullopt;
-  return DecodeDib(file, 14, LoadLe32(file.data() + 10));
+  return DecodeDib(file, 14, LoadLe32(file.data() + 10), maxBytes);
 }
 
 }  // namespace plat

@@ -11,7 +11,7 @@ namespace plat {
 
 using Bytes = std::vector<uint8_t>;
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// Reads a whole file; nullopt when it cannot be opened or read, or not held in memory.
 std::optional<Bytes> ReadFileBytes(const std::string& path);
 
 inline bool HasBytes(const Bytes& b, size_t offset, size_t size) {

@@ -31,12 +31,15 @@ ModuleLoader::Module* ModuleLoader::load(const std::string& dllName, const std::
   if (auto it = registered_.find(dllName); it != registered_.end()) {
     module->symbols = &it->second;
   } else {
-    std::string path = directory;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += SharedObjectName(dllName);
-    // A path with a slash: dlopen never searches the system directories for it.
-    if (path.find('/') == std::string::npos) path = "./" + path;
-    module->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string file = SharedObjectName(dllName);
+    // An absolute path is opened as it stands; a bare name goes through the system's
+    // search, which does not include the current directory.
+    if (!directory.empty() && directory[0] == '/') {
+      std::string path = directory;
+      if (path.back() != '/') path += '/';
+      module->handle = dlopen((path + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!module->handle) module->handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module->handle) return nullptr;
   }
   Module* raw = module.get();

@@ -1,5 +1,6 @@
 // Run-time binding of outside libraries: "name.dll" is looked up as libname.so in a
-// given directory. Tests register in-process modules under the library's name instead.
+// given folder, then through the system's library search; never in the current
+// directory. Tests register in-process modules under the library's name instead.
 #pragma once
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@ class ModuleLoader {
     void* handle = nullptr;            // from the dynamic loader
     const Symbols* symbols = nullptr;  // a registered module
   };
+  // directory: an absolute folder to look in first (a relative one is not looked in);
+  // empty: the system's search only.
   Module* load(const std::string& dllName, const std::string& directory);
   void* symbol(Module* module, const std::string& name) const;
   void unload(Module* module);

@@ -1,7 +1,9 @@
 #include "platform/process.h"
 
+#include <limits.h>
 #include <spawn.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -24,6 +26,12 @@ ProcessInfo DescribeProcess(int argc, char** argv, std::string_view baseDirOverr
     info.programDirectory = slash == std::string::npos ? "./" : program.substr(0, slash + 1);
   }
   if (info.programDirectory.back() != '/') info.programDirectory += '/';
+  char real[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", real, sizeof real - 1);
+  if (n > 0 && real[0] == '/') {
+    const std::string exe(real, static_cast<size_t>(n));
+    info.executableDirectory = exe.substr(0, exe.rfind('/') + 1);
+  }
   return info;
 }
 

@@ -11,10 +11,14 @@ struct ProcessInfo {
   std::string arguments;         // the arguments joined by blanks
   std::string fullCommandLine;   // "program path" + blank + arguments
   std::string programDirectory;  // with a trailing '/'
+  // The folder of the executable file itself, links followed, with a trailing '/';
+  // empty when it cannot be told.
+  std::string executableDirectory;
 };
 
 // From main's arguments; baseDirOverride (ORVEL_BASEDIR) replaces the program directory
-// when not empty. The directory is that of argv[0] as invoked, links not followed.
+// when not empty. The program directory is that of argv[0] as invoked, links not
+// followed; the executable's directory is the real one.
 ProcessInfo DescribeProcess(int argc, char** argv, std::string_view baseDirOverride);
 
 // Splits a command line the way the Windows run-time does: blanks and tabs separate

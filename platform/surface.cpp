@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/host.h"
 
@@ -137,15 +138,24 @@ void StretchRect(uint8_t* dst, size_t dstPitch, Rows src, int srcWidth, int srcH
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
-                 std::shared_ptr<const uint64_t> lossEpoch)
+                 std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse)
     : width_(width),
       height_(height),
+      pitch_(PitchFor(width, format, pitchPadding)),
       format_(format),
       lossEpoch_(std::move(lossEpoch)),
+      memoryInUse_(std::move(memoryInUse)),
       epoch_(*lossEpoch_) {
-  int raw = width * BytesPerPixel(format) + pitchPadding;
-  pitch_ = (raw + 3) & ~3;
   pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
+  if (memoryInUse_) *memoryInUse_ += pixels_.size();
+}
+
+Surface::~Surface() {
+  if (memoryInUse_) *memoryInUse_ -= pixels_.size();
+}
+
+int Surface::PitchFor(int width, PixelFormat format, int pitchPadding) {
+  return (width * BytesPerPixel(format) + pitchPadding + 3) & ~3;
 }
 
 SurfaceResult Surface::restore() {
@@ -295,7 +305,7 @@ void Surface::setPixelAt(int x, int y, uint32_t pixel) {
   }
 }
 
-Display::Display(Host& host) : host_(host) {}
+Display::Display(Host& host, uint64_t memoryBudget) : host_(host), memoryBudget_(memoryBudget) {}
 
 SurfaceResult Display::setCooperativeLevel(bool exclusive) {
   if (!host_.windowExists()) return SurfaceResult::Refused;
@@ -316,7 +326,16 @@ void Display::restoreDisplayMode() {
 
 std::unique_ptr<Surface> Display::createSurface(int width, int height, PixelFormat format) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-  return std::make_unique<Surface>(width, height, format, host_.pitchPadding(), lossEpoch_);
+  const uint64_t bytes =
+      uint64_t{static_cast<uint32_t>(Surface::PitchFor(width, format, host_.pitchPadding()))} *
+      static_cast<uint64_t>(height);
+  if (bytes > memoryBudget_ || *memoryInUse_ > memoryBudget_ - bytes) return nullptr;
+  try {
+    return std::make_unique<Surface>(width, height, format, host_.pitchPadding(), lossEpoch_,
+                                     memoryInUse_);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 bool Display::createPrimary() {

@@ -56,8 +56,16 @@ uint32_t ResultCode(SurfaceResult r);
 
 class Surface {
  public:
+  // memoryInUse: the count of pixel bytes of the display that made it, which holds this
+  // surface's bytes while it lives.
   Surface(int width, int height, PixelFormat format, int pitchPadding,
-          std::shared_ptr<const uint64_t> lossEpoch);
+          std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse);
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  // Bytes per row of a surface: the pixels and the padding, rounded up to 4.
+  static int PitchFor(int width, PixelFormat format, int pitchPadding);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -112,6 +120,7 @@ class Surface {
   PixelFormat format_;
   std::vector<uint8_t> pixels_;
   std::shared_ptr<const uint64_t> lossEpoch_;
+  std::shared_ptr<uint64_t> memoryInUse_;
   uint64_t epoch_;
   bool locked_ = false;
   bool dcOut_ = false;
@@ -119,10 +128,11 @@ class Surface {
 };
 
 // The screen device: cooperative level, display mode, the primary surface that stands
-// for the visible screen, and the factory of every other surface.
+// for the visible screen, and the factory of every other surface, which it keeps within
+// a budget of pixel memory.
 class Display {
  public:
-  explicit Display(Host& host);
+  explicit Display(Host& host, uint64_t memoryBudget = UINT64_MAX);
 
   SurfaceResult setCooperativeLevel(bool exclusive);
   bool exclusive() const { return exclusive_; }
@@ -130,7 +140,11 @@ class Display {
   SurfaceResult setDisplayMode(int width, int height, int depth, int refresh);
   void restoreDisplayMode();
 
+  // Null for a size outside 1..16384 a side, past the memory budget, or when the memory
+  // cannot be had.
   std::unique_ptr<Surface> createSurface(int width, int height, PixelFormat format);
+  // Pixel bytes of the surfaces alive.
+  uint64_t memoryInUse() const { return *memoryInUse_; }
   bool createPrimary();
   bool primaryLost() const;
   SurfaceResult restorePrimary();
@@ -152,6 +166,8 @@ class Display {
  private:
   Host& host_;
   std::shared_ptr<uint64_t> lossEpoch_ = std::make_shared<uint64_t>(0);
+  std::shared_ptr<uint64_t> memoryInUse_ = std::make_shared<uint64_t>(0);
+  uint64_t memoryBudget_;
   uint64_t primaryEpoch_ = 0;
   bool primary_ = false;
   bool exclusive_ = false;

@@ -111,7 +111,7 @@ TEST(BrokenData, Images) {
 namespace {
 
 // The demo with one of its files cut or damaged: the program says what it must and ends
-// or plays on, never crashes or hangs.
+// or plays on, never crashes or hangs; it ends with 1 exactly when a message ended it.
 TEST(BrokenData, TheDemoWithADamagedFile) {
   fixture::GameFolder pristine;
   ASSERT_EQ(std::system((std::string(MAKE_DEMO) + " " + pristine.path()).c_str()), 0);
@@ -134,9 +134,12 @@ TEST(BrokenData, TheDemoWithADamagedFile) {
       game.write(name, b);
       auto run = support::RunProgram(game.path(), {"-wm", "window"},
                                      {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "40"}});
-      EXPECT_EQ(run.exitCode, 0) << name << " variant " << variant;
+      bool ended = false;
+      for (const std::string& box : run.lines("messagebox"))
+        ended = ended || box.find("アプリケーションを終了します。") != std::string::npos;
+      EXPECT_EQ(run.exitCode, ended ? 1 : 0) << name << " variant " << variant;
       ASSERT_FALSE(run.log.empty());
-      EXPECT_EQ(run.log.back(), "exit\t0") << name;
+      EXPECT_EQ(run.log.back(), "exit\t" + std::to_string(run.exitCode)) << name;
     }
   }
 }

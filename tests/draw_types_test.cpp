@@ -48,10 +48,7 @@ class DrawTypes : public ::testing::TestWithParam<bool> {
       orvel::InstallDrawTypes32(en);
     else
       orvel::InstallDrawTypes16(en);
-    en.app.scratchSurfaceSize = 640;
-    en.draw.scratchSurface = orvel::elDraw::CreateObject(en, 640, 640, orvel::SystemMemorySurface);
-    en.draw.systemFontSurface =
-        orvel::elDraw::LoadObject(en, "SYSFONT", orvel::PlainSurface, nullptr);
+    e.addScratchAndSystemFont();
     orvel::AllocateEventTable(en.events, 4);
     en.scene.sceneImageTotal = 2;
     en.scene.imageSurfaces.assign(4, 0);

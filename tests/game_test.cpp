@@ -17,13 +17,7 @@ namespace {
 using Line = std::array<int32_t, 5>;
 constexpr int32_t kG0 = 500, kG1 = 501;
 
-// A scripted sprite running the list that follows it.
-std::vector<orvel::Event> ScriptedSprite(const std::vector<Line>& lines) {
-  orvel::Event sprite = fixture::MakeEvent(orvel::SpriteEvent);
-  sprite.set(orvel::fld::moveType, 1);
-  sprite.set(orvel::fld::functionListEvent, 1);
-  return {sprite, fixture::MakeFunctionList(lines)};
-}
+using fixture::ScriptedSprite;
 
 void WriteGame(const fixture::GameFolder& game, const std::vector<Line>& scene1,
                const std::vector<Line>& scene2 = {{37, 0, 0, 0, 0}}) {
@@ -104,9 +98,8 @@ TEST(Game, PlainDigitAndAlternatingSpritesAppearInTheCapturedFrames) {
     int previousEven = -1;
     for (int frame = 12; frame <= 16; ++frame) {
       SCOPED_TRACE(frame);
-      char name[32];
-      std::snprintf(name, sizeof name, "frames/%06d.png", frame);
-      const auto shot = orvel::elDraw::LoadPngBitmap(game.file(name));
+      const auto shot =
+          orvel::elDraw::LoadPngBitmap(support::CaptureFile(game.file("frames"), frame));
       ASSERT_TRUE(shot);
       EXPECT_EQ(shot->colorAt(10, 20), 0x0000FFu);
       EXPECT_EQ(shot->colorAt(13, 23), 0x0000FFu);
@@ -131,7 +124,7 @@ TEST(Game, AMissingEventFileEndsWithTwoMessages) {
   fixture::GameFolder game;
   game.writeScene({{1, 600, "none.evt"}});
   auto run = support::RunProgram(game.path(), {"-wm", "window"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.lines("messagebox").size(), 2u);
   EXPECT_NE(run.lines("messagebox")[0].find("イベントデータファイルが開けませんでした。"),
             std::string::npos);
@@ -182,6 +175,7 @@ TEST(Game, AltEnterRelaunchesAndTheNewRunResumes) {
   auto first =
       support::RunProgram(game.path(), {"-wm", "window"},
                           {{"ORVEL_FRAMES", "60"}, {"ORVEL_INPUT", game.file("input.txt")}});
+  EXPECT_EQ(first.exitCode, 0);  // the old process ends normally
   ASSERT_EQ(first.lines("relaunch").size(), 1u);
   const std::string command = first.lines("relaunch")[0];
   EXPECT_NE(command.find("\" -reload -wm full"), std::string::npos) << command;
@@ -204,6 +198,7 @@ TEST(Game, AReloadWithoutTheTemporaryStateEnds) {
   fixture::GameFolder game;
   WriteGame(game, {{14, kG0, 0, 100, 0}});
   auto run = support::RunProgram(game.path(), {"-reload", "-wm", "window"});
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_FALSE(run.lines("messagebox").empty());
   EXPECT_NE(run.lines("messagebox")[0].find("一時退避データの読込みに失敗しました。"),
             std::string::npos);

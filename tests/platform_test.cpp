@@ -7,9 +7,11 @@
 #include "fixture/game_builder.h"
 #include "platform/cp932.h"
 #include "platform/file_names.h"
+#include "platform/files.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/module_loader.h"
 #include "platform/system_font.h"
+#include "tests/support/in_folder.h"
 
 namespace {
 
@@ -34,6 +36,90 @@ TEST(ResolveDataPath, SeparatorsCaseAndCodePage) {
   EXPECT_TRUE(std::filesystem::exists(plat::ResolveDataPath("DATA/IMAGES/HERO.bmp", base)));
   // A missing name comes back converted, so opening it fails.
   EXPECT_EQ(plat::ResolveDataPath("data\\none.bmp", base), base + "Data/none.bmp");
+}
+
+TEST(ResolveDataPath, NamesThatMustStayInsideTheFolder) {
+  fixture::GameFolder game;
+  support::InFolder cwd(game.path());
+  game.writeText("Sub/Save.dat", "x");
+  struct Case {
+    const char* name;
+    const char* path;  // nullptr: refused
+  } cases[] = {
+      {"save0.dat", "save0.dat"},
+      {"sub\\save.DAT", "Sub/Save.dat"},
+      {"sub\\..\\x.dat", "Sub/../x.dat"},
+      {".\\x.dat", "./x.dat"},
+      {"..\\name.dat", nullptr},
+      {"sub\\..\\..\\x.dat", nullptr},
+      {"\\name.dat", nullptr},
+      {"/etc/name.dat", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto path = plat::ResolveDataPathInside(c.name, nullptr);
+    if (c.path)
+      EXPECT_EQ(path, std::optional<std::string>(c.path)) << c.name;
+    else
+      EXPECT_FALSE(path) << c.name;
+  }
+}
+
+// The resolver's folder listings: read once, again only when the folder changed; files
+// about to be written are found in any spelling.
+TEST(ResolveDataPath, KeptFolderListings) {
+  fixture::GameFolder game;
+  support::InFolder cwd(game.path());
+  game.writeText("Save1.dat", "x");
+  plat::FolderCache cache;
+  EXPECT_EQ(plat::ResolveDataPath("SAVE1.DAT", "", &cache), "Save1.dat");
+  EXPECT_EQ(plat::ResolveDataPath("none.dat", "", &cache), "none.dat");
+  EXPECT_EQ(plat::ResolveDataPath("save1.dat", "", &cache), "Save1.dat");
+  EXPECT_EQ(cache.folderReads, 1);
+
+  plat::NotePendingFile(cache, "New.dat");
+  EXPECT_EQ(plat::ResolveDataPath("NEW.DAT", "", &cache), "New.dat");
+  EXPECT_EQ(cache.folderReads, 1);
+
+  // A file that appears: the folder changed, so it is read again.
+  std::filesystem::last_write_time(
+      ".", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  game.writeText("Other.dat", "x");
+  EXPECT_EQ(plat::ResolveDataPath("other.DAT", "", &cache), "Other.dat");
+  EXPECT_EQ(cache.folderReads, 2);
+}
+
+// Atomic writes keep a read-only file (for every user), remove a stale temporary file of
+// an earlier run and never write through a link left in its place.
+TEST(FileLayer, WritesRespectThePlayersFiles) {
+  fixture::GameFolder game;
+  plat::FileLayer files;
+  const std::string kept = game.file("kept.dat");
+  game.writeText("kept.dat", "mine");
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  EXPECT_FALSE(plat::CanWriteFile(files, kept));
+  EXPECT_FALSE(plat::WriteFileAtomically(files, kept, {'n', 'e', 'w'}));
+  EXPECT_EQ(game.readText("kept.dat"), "mine");
+  // Where the temporary could be made but never renamed: a folder, no name at all.
+  EXPECT_FALSE(plat::CanWriteFile(files, game.path()));
+  EXPECT_FALSE(plat::CanWriteFile(files, ""));
+
+  const std::string save = game.file("save1.dat");
+  game.writeText("save1.dat.tmp", "left by a killed run");
+  EXPECT_TRUE(plat::CanWriteFile(files, save));
+  EXPECT_FALSE(std::filesystem::exists(save));  // asking leaves nothing behind
+  EXPECT_TRUE(plat::WriteFileAtomically(files, save, {'o', 'k'}));
+  EXPECT_EQ(game.readText("save1.dat"), "ok");
+  EXPECT_FALSE(std::filesystem::exists(save + ".tmp"));
+
+  fixture::GameFolder outside;
+  outside.writeText("victim", "untouched");
+  std::filesystem::create_symlink(outside.file("victim"), save + ".tmp");
+  EXPECT_TRUE(plat::WriteFileAtomically(files, save, {'t', 'w', 'o'}));
+  EXPECT_EQ(game.readText("save1.dat"), "two");
+  EXPECT_EQ(outside.readText("victim"), "untouched");
+  EXPECT_EQ(files.writes, 3);
 }
 
 TEST(HeadlessClock, SleepsVerticalBlanksAndBusyReads) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "platform/cp932.h"
 #include "tests/support/run_program.h"
 
@@ -13,23 +15,62 @@ using support::RunProgram;
 
 const std::string kBanner = "Orvel-Engine v2.4.4";
 
-void WriteSmallGame(const fixture::GameFolder& game, std::vector<fixture::SceneEntry> extra = {}) {
+// A 320 x 240 game of one scene whose script runs the lines (by default, it quits on its
+// first frame).
+void WriteSmallGame(const fixture::GameFolder& game, std::vector<fixture::SceneEntry> extra = {},
+                    const std::vector<std::array<int32_t, 5>>& lines = {{37, 0, 0, 0, 0}}) {
   std::vector<fixture::SceneEntry> records = {
       {0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "scene1.evt"}};
   records.insert(records.end(), extra.begin(), extra.end());
   game.writeScene(records);
+  fixture::EventFileSpec events;
+  events.events = fixture::ScriptedSprite(lines);
+  game.write("scene1.evt", fixture::EventDataFile(events));
 }
 
 TEST(Program, WithoutASceneFileItSaysSoAndEnds) {
   fixture::GameFolder game;
   auto run = RunProgram(game.path(), {});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_EQ(run.lines("messagebox").size(), 1u);
   EXPECT_EQ(run.lines("messagebox")[0],
             "messagebox\twarning\tok\tnoowner\t" + kBanner +
                 "\tシーンファイルが開けませんでした。\\nアプリケーションを終了します。\tok");
   EXPECT_TRUE(run.lines("window").empty());
-  EXPECT_EQ(run.log.back(), "exit\t0");
+  EXPECT_EQ(run.log.back(), "exit\t1");
+}
+
+// 0 after every normal end, 1 after a failure that showed its message; the log's last
+// line carries the same code.
+TEST(Program, TheExitCodeTellsAFailureFromANormalEnd) {
+  const std::vector<std::array<int32_t, 5>> counting = {{14, 500, 0, 100, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::array<int32_t, 5>> lines;  // empty: the scene has no event data
+    const char* input;
+    int code;
+  } cases[] = {
+      {"quit by the script", {{37, 0, 0, 0, 0}}, "", 0},
+      {"the frame limit", counting, "", 0},
+      {"Esc", counting, "3 key down Escape\n", 0},
+      {"Alt+F4", counting, "3 key down Alt\n3 key down F4\n", 0},
+      {"the window closed", counting, "3 close\n", 0},
+      {"a relaunch", counting, "3 key down Alt\n3 key down Return\n", 0},
+      {"a scene that cannot load", {}, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::GameFolder game;
+    WriteSmallGame(game, {}, c.lines);
+    if (c.lines.empty()) game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 100, "a.bmp"}});
+    game.writeText("input.txt", c.input);
+    auto run = RunProgram(game.path(), {"-wm", "window"},
+                          {{"ORVEL_FRAMES", "10"}, {"ORVEL_INPUT", game.file("input.txt")}});
+    EXPECT_EQ(run.exitCode, c.code);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(run.log.back(), "exit\t" + std::to_string(c.code));
+    EXPECT_EQ(run.lines("messagebox").size(), c.code == 1 ? 1u : 0u);
+  }
 }
 
 TEST(Program, WindowSizesOfTheWindowModes) {
@@ -99,23 +140,41 @@ TEST(Program, AFrameLimitEndsTheRunInOrder) {
   EXPECT_EQ(run.log.back(), "exit\t0");
 }
 
-TEST(Program, ATuneLibraryWithoutAllItsEntryPointsIsTurnedOff) {
-  fixture::GameFolder game;
-  WriteSmallGame(game);
+// The tune library is looked for beside the executable itself, links followed, never in
+// the game's folder. A library without all its entry points shows whether it was loaded.
+TEST(Program, TheTuneLibraryComesFromBesideTheExecutable) {
   const std::string missing = "messagebox\twarning\tok\tnoowner\t" + kBanner +
                               "\tpxtone.dllを正常に読み込めませんでした。\tok";
-  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, game.file("libpxtone.so"));
-  auto run = RunProgram(game.path(), {"-wm", "window"},
-                        {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
-  ASSERT_FALSE(run.lines("messagebox").empty());
-  EXPECT_EQ(run.lines("messagebox")[0], missing);
-  EXPECT_EQ(run.exitCode, 0);
+  fixture::GameFolder bin, game;
+  std::filesystem::copy_file(ORVEL_PROGRAM, bin.file("orvel"));
+  std::filesystem::create_symlink(bin.file("orvel"), game.file("orvel"));
+  WriteSmallGame(game);
+  const std::map<std::string, std::string> env = {{"ORVEL_FRAMES", "1"}};
 
-  std::filesystem::remove(game.file("libpxtone.so"));
-  std::filesystem::copy_file(FAKE_PXTONE, game.file("libpxtone.so"));
-  auto whole = RunProgram(game.path(), {"-wm", "window"},
-                          {{"ORVEL_BASEDIR", game.path()}, {"ORVEL_FRAMES", "1"}});
-  for (const std::string& l : whole.lines("messagebox")) EXPECT_NE(l, missing);
+  // In the game's folder, which is the program directory of a run through the link
+  // there: not loaded, whether the program directory comes from the link or is set.
+  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, game.file("libpxtone.so"));
+  for (const auto& [program, extra] :
+       {std::pair{game.file("orvel"), std::map<std::string, std::string>{}},
+        std::pair{std::string(ORVEL_PROGRAM),
+                  std::map<std::string, std::string>{{"ORVEL_BASEDIR", game.path()}}}}) {
+    auto merged = env;
+    merged.insert(extra.begin(), extra.end());
+    auto run = RunProgram(game.path(), {"-wm", "window"}, merged, 60, program);
+    EXPECT_EQ(run.exitCode, 0) << program;
+    EXPECT_TRUE(run.lines("messagebox").empty()) << program;
+  }
+
+  // Beside the executable: loaded, also when it is started through the link.
+  std::filesystem::copy_file(FAKE_PXTONE_INCOMPLETE, bin.file("libpxtone.so"));
+  auto run = RunProgram(game.path(), {"-wm", "window"}, env, 60, game.file("orvel"));
+  ASSERT_EQ(run.lines("messagebox").size(), 1u);
+  EXPECT_EQ(run.lines("messagebox")[0], missing);
+
+  std::filesystem::remove(bin.file("libpxtone.so"));
+  std::filesystem::copy_file(FAKE_PXTONE, bin.file("libpxtone.so"));
+  auto whole = RunProgram(game.path(), {"-wm", "window"}, env, 60, bin.file("orvel"));
+  EXPECT_TRUE(whole.lines("messagebox").empty());
   EXPECT_EQ(whole.exitCode, 0);
 }
 

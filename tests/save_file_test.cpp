@@ -37,13 +37,6 @@ orvel::Event Sprite(int32_t x) {
   return e;
 }
 
-orvel::Event Emitter(int32_t count, int32_t trail) {
-  orvel::Event e = fixture::MakeEvent(orvel::ParticleEmitterEvent);
-  e.set(orvel::fld::particleCount, count);
-  e.set(orvel::fld::trailLength, trail);
-  return e;
-}
-
 TEST(SaveFile, ByteLayoutWithoutParticlesOrMaps) {
   Scene s({Sprite(11), Sprite(22)});
   s.engine.vars.globalVariables[0] = 5;
@@ -62,7 +55,7 @@ TEST(SaveFile, ByteLayoutWithoutParticlesOrMaps) {
 }
 
 TEST(SaveFile, ParticleAndMapChunks) {
-  Scene s({Sprite(1), Emitter(2, 3)});
+  Scene s({Sprite(1), fixture::MakeEmitter(2, 3)});
   orvel::ParticleArray* a = orvel::ParticleArrayOf(s.engine, 1);
   ASSERT_NE(a, nullptr);
   a->particles[1].age = 9;
@@ -91,7 +84,7 @@ TEST(SaveFile, ParticleAndMapChunks) {
 TEST(SaveFile, RoundTripRestoresEverything) {
   fixture::GameFolder dir;
   const std::string file = dir.file("slot.dat");
-  Scene first({Sprite(1), Emitter(2, 3)});
+  Scene first({Sprite(1), fixture::MakeEmitter(2, 3)});
   first.engine.vars.globalVariables[4] = 44;
   orvel::ParticleArrayOf(first.engine, 1)->particles[0] = {3, 1.5f, 2.5f};
   orvel::MapRecord map;
@@ -100,7 +93,7 @@ TEST(SaveFile, RoundTripRestoresEverything) {
   first.engine.scene.maps = {map};
   ASSERT_EQ(orvel::WriteSaveFile(first.engine, file.c_str()), 1);
 
-  Scene second({Sprite(0), Emitter(2, 3)});
+  Scene second({Sprite(0), fixture::MakeEmitter(2, 3)});
   map.cells = {0};
   second.engine.scene.maps = {map};
   ASSERT_EQ(orvel::ReadSaveFile(second.engine, file.c_str()), 1);
@@ -117,7 +110,7 @@ TEST(SaveFile, RoundTripRestoresEverything) {
 TEST(SaveFile, ChunksThatDoNotMatchAreDropped) {
   fixture::GameFolder dir;
   const std::string file = dir.file("slot.dat");
-  Scene first({Emitter(2, 1)});
+  Scene first({fixture::MakeEmitter(2, 1)});
   orvel::ParticleArrayOf(first.engine, 0)->particles[0].age = 5;
   orvel::MapRecord map;
   map.width = 2;
@@ -126,7 +119,7 @@ TEST(SaveFile, ChunksThatDoNotMatchAreDropped) {
   first.engine.scene.maps = {map};
   ASSERT_EQ(orvel::WriteSaveFile(first.engine, file.c_str()), 1);
 
-  Scene second({Emitter(3, 1)});  // the particle count changed
+  Scene second({fixture::MakeEmitter(3, 1)});  // the particle count changed
   map.width = 1;
   map.cells = {9};
   second.engine.scene.maps = {map};  // so did the map's size

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -21,8 +22,15 @@ std::vector<std::string> ProgramRun::lines(const std::string& kind) const {
   return out;
 }
 
+std::string CaptureFile(const std::string& folder, int present) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%06d.png", present);
+  return folder + name;
+}
+
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+                      const std::map<std::string, std::string>& env, int timeoutSeconds,
+                      const std::string& program) {
   const std::string logPath = folder + "/.orvel-test.log";
   std::remove(logPath.c_str());
   std::map<std::string, std::string> vars;
@@ -41,7 +49,7 @@ ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>&
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings = {ORVEL_PROGRAM};
+  std::vector<std::string> argStrings = {program.empty() ? ORVEL_PROGRAM : program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());

@@ -15,7 +15,12 @@ struct ProgramRun {
 
 // Runs the program in folder with the arguments, ORVEL_HOST=headless, a fresh log
 // file, and extra environment variables; the run is ended after timeoutSeconds.
+// program: the path it is started by (a copy or a link); empty: the built program.
 ProgramRun RunProgram(const std::string& folder, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60);
+                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60,
+                      const std::string& program = "");
+
+// The file that ORVEL_CAPTURE=folder gives the present numbered `present` (from 1).
+std::string CaptureFile(const std::string& folder, int present);
 
 }  // namespace support
