@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -88,25 +89,26 @@ struct LoadedSound {
   std::vector<uint8_t> samples;
 };
 
-// An Ogg file decoded whole; nullopt when it does not open, and -1 through `failed`
-// when its samples cannot be held.
+// An Ogg file decoded whole; nullopt when it does not open, and `failed` set when its
+// samples cannot be held: past the sound budget or the memory the machine gives.
 std::optional<LoadedSound> DecodeWholeOgg(Engine& engine, const std::string& path, bool& failed) {
   plat::OggDecoder decoder;
   if (!decoder.open(path)) return std::nullopt;
   const int64_t frames = std::max<int64_t>(decoder.pcmTotal(), 0);
   const uint64_t total =
       static_cast<uint64_t>(frames) * static_cast<uint64_t>(decoder.channels()) * 2;
-  // Past the largest buffer the device makes, the samples could never be held.
-  if (total > plat::SoundDevice::kMaxBufferBytes) {
+  LoadedSound sound;
+  sound.format = plat::Pcm16Format(decoder.channels(), static_cast<uint32_t>(decoder.rate()));
+  try {
+    if (total > engine.budget.soundBytes) throw std::bad_alloc();
+    sound.samples.assign(static_cast<size_t>(total), 0);
+  } catch (const std::bad_alloc&) {
     decoder.close();
     ShowWarning(engine, "elSound::LoadObject",
                 Sjis("メモリが確保できないため、Oggファイルの読み込みに失敗しました。"));
     failed = true;
     return std::nullopt;
   }
-  LoadedSound sound;
-  sound.format = plat::Pcm16Format(decoder.channels(), static_cast<uint32_t>(decoder.rate()));
-  sound.samples.assign(static_cast<size_t>(total), 0);
   uint8_t piece[kPiece];
   size_t filled = 0;
   while (filled < sound.samples.size()) {

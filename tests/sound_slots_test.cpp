@@ -208,6 +208,14 @@ TEST(SoundLoader, OggFilesDecodeWhole) {
             (std::vector<std::string>{Line("create", 0, 0, "44100\t16\t2\t352800"),
                                       Line("create", 1, 0, "22050\t16\t1\t1000")}));
   EXPECT_EQ(g.e().sound.soundSlots[0].baseFrequency, 44100);
+  // A decode past the sound budget is the load's memory failure.
+  g.e().budget.soundBytes = 352800 - 1;
+  g.log.mark();
+  EXPECT_EQ(elSound::LoadObject(g.e(), "long.ogg", 1), -1);
+  EXPECT_EQ(g.boxes(), std::vector<std::string>{
+                           "messagebox\twarning\tok\towner\tOrvel-Engine v2.4.4\t"
+                           "メモリが確保できないため、Oggファイルの読み込みに失敗しました。\tok"});
+  EXPECT_EQ(g.e().sound.soundSlots[2].used, 0);
 }
 
 TEST(SoundLoader, NamesCopiesAndFreeSlots) {
