@@ -121,7 +121,13 @@ void Mci::insertDisc(std::vector<int32_t> trackSeconds) {
 uint32_t Mci::send(std::string_view command, std::string& reply) {
   reply.clear();
   const std::vector<std::string> words = Words(command);
+  // The synthesizer loads its sound font once, before the mixer's lock is taken, so that
+  // the sound goes on meanwhile.
+  std::unique_ptr<MidiSynth> synth;
+  if (!synth_ && words.size() > 1 && Is(words[0], "open") && !Is(words[1], "cdaudio"))
+    synth = std::make_unique<MidiSynth>();
   std::lock_guard<std::mutex> g(device_.mutex());
+  if (synth && !synth_) synth_ = std::move(synth);
   return sendLocked(words, reply);
 }
 
@@ -144,7 +150,6 @@ uint32_t Mci::openFile(const std::vector<std::string>& words) {
   if (!alias_.empty()) return MciDeviceOpen;
   const auto bytes = ReadFileBytes(ResolveDataPath(words[1]));
   if (!bytes) return MciFileNotFound;
-  if (!synth_) synth_ = std::make_unique<MidiSynth>();
   if (!synth_->load(*bytes)) return MciInvalidFile;
   alias_ = alias;
   sequencerNotify_ = false;
