@@ -10,6 +10,7 @@
 #include "engine/d3d_state.h"
 #include "engine/draw_state.h"
 #include "engine/event_table_state.h"
+#include "engine/font_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
 #include "engine/music_state.h"
@@ -41,6 +42,7 @@ struct Engine {
   SceneState scene;
   InputState input;
   DrawState draw;
+  FontState fonts;
   D3DState d3d;
   SoundState sound;
   MusicState music;
