@@ -6,6 +6,7 @@
 #include "functions/data_table_commands.h"
 #include "functions/flow_commands.h"
 #include "functions/save_commands.h"
+#include "functions/typewriter_commands.h"
 #include "functions/variable_commands.h"
 
 namespace orvel {
@@ -144,17 +145,17 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {127, "CallFunctionListIfInRange", CallFunctionListIfInRange},
     {128, "MapGetCell", DoNothing},
     {129, "MapSetCellAt", DoNothing},
-    {130, "TextTypewriter", DoNothing},
-    {131, "TextSetFont", DoNothing},
-    {132, "TextSetColor", DoNothing},
-    {133, "TextSetLayout", DoNothing},
+    {130, "TextTypewriter", TextTypewriter},
+    {131, "TextSetFont", TextSetFont},
+    {132, "TextSetColor", TextSetColor},
+    {133, "TextSetLayout", TextSetLayout},
     {134, "MoveSetPosition", DoNothing},
     {135, "MoveSetVelocity", DoNothing},
     {136, "HitSetBox", DoNothing},
     {137, "SaveRequest", SaveRequest},
     {138, "SaveLoadRequest", SaveLoadRequest},
     {139, "SavePeek", SavePeek},
-    {140, "TextTypewriterShadow", DoNothing},
+    {140, "TextTypewriterShadow", TextTypewriterShadow},
     {141, "VarAbs", VarAbs},
     {142, "DrawPresent", DoNothing},
     {143, "DirOfVelocity8", DoNothing},

@@ -12,6 +12,7 @@
 #include "events/event_table.h"
 #include "platform/cp932.h"
 #include "tests/support/draw_engine.h"
+#include "vars/variables.h"
 
 namespace support {
 
@@ -23,6 +24,7 @@ struct Ink {
 
 struct TextEngine {
   explicit TextEngine(bool depth32, int eventCount = 8) : d(depth32) {
+    orvel::InstallVariables(engine.vars);
     orvel::elDraw::InitFonts(engine);
     engine.app.scratchSurfaceSize = 640;
     engine.draw.scratchSurface =
