@@ -5,6 +5,8 @@
 #include "functions/activation_commands.h"
 #include "functions/data_table_commands.h"
 #include "functions/flow_commands.h"
+#include "functions/message_choices.h"
+#include "functions/message_window.h"
 #include "functions/save_commands.h"
 #include "functions/typewriter_commands.h"
 #include "functions/variable_commands.h"
@@ -182,14 +184,14 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {164, "KeyScan", DoNothing},
     {165, "IfKeyDown", DoNothing},
     {166, "PadMapButton", DoNothing},
-    {167, "MsgWindow", DoNothing},
-    {168, "MsgSetTyping", DoNothing},
-    {169, "MsgSetLayout", DoNothing},
-    {170, "MsgSetFlow", DoNothing},
-    {171, "MsgSetStyleColor", DoNothing},
-    {172, "MsgGetCursor", DoNothing},
-    {173, "MsgGetChoice", DoNothing},
-    {174, "MsgGetChoicePos", DoNothing},
+    {167, "MsgWindow", MsgWindow},
+    {168, "MsgSetTyping", MsgSetTyping},
+    {169, "MsgSetLayout", MsgSetLayout},
+    {170, "MsgSetFlow", MsgSetFlow},
+    {171, "MsgSetStyleColor", MsgSetStyleColor},
+    {172, "MsgGetCursor", MsgGetCursor},
+    {173, "MsgGetChoice", MsgGetChoice},
+    {174, "MsgGetChoicePos", MsgGetChoicePos},
     {175, "HitTestRect", DoNothing},
     {176, "SaveWriteGlobal", SaveWriteGlobal},
     {177, "ViewAreaTest", DoNothing},
