@@ -70,8 +70,8 @@ void SelectPresetFont(Engine& engine, int32_t preset, int32_t height, int32_t es
                       int32_t bold, uint8_t italic, uint8_t underline) {
   if (!BeginSelect(engine)) return;
   plat::LogFont& lf = *engine.fonts.logFont;
-  if (preset == MinchoPreset) SetFaceName(lf, plat::MinchoPresetName());
-  if (preset == GothicPreset) SetFaceName(lf, plat::GothicPresetName());
+  if (preset == MinchoPreset) SetFaceName(lf, plat::kMinchoPresetName);
+  if (preset == GothicPreset) SetFaceName(lf, plat::kGothicPresetName);
   SetFontFields(lf, height, escapement, bold, italic, underline);
   CreateAndSelect(engine);
 }
@@ -95,7 +95,7 @@ void SelectNamedFont(Engine& engine, std::string_view face, int32_t height, int3
     SetFaceName(lf, face);
     lf.charSet = found->charSet;
   } else {
-    SetFaceName(lf, plat::GothicPresetName());
+    SetFaceName(lf, plat::kGothicPresetName);
     lf.charSet = plat::kShiftJisCharSet;
   }
   CreateAndSelect(engine);

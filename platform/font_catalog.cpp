@@ -3,6 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/cp932.h"
 
@@ -58,14 +61,12 @@ std::string CutCp932(std::string_view text, size_t limit) {
   return std::string(text.substr(0, end));
 }
 
-std::string GothicPresetName() {
-  return Utf8ToCp932("標準ゴシック");
-}
-std::string MinchoPresetName() {
-  return Utf8ToCp932("標準明朝");
-}
-
 FontCatalog::FontCatalog() {
+  // Reading the font configuration, once a process, loses a few bytes inside the
+  // library, which the leak checker of the sanitizer build would report as ours.
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler libraryStartUp;
+#endif
   FcInit();
 }
 
@@ -76,7 +77,7 @@ const std::vector<FaceEntry>& FontCatalog::faces() {
 
 void FontCatalog::list() {
   listed_ = true;
-  const std::string gothic = GothicPresetName(), mincho = MinchoPresetName();
+  const std::string gothic(kGothicPresetName), mincho(kMinchoPresetName);
   faces_ = {{gothic, kShiftJisCharSet}, {mincho, kShiftJisCharSet}};
 
   Pattern pattern(FcPatternCreate());
@@ -114,15 +115,15 @@ void FontCatalog::list() {
 }
 
 std::optional<FontFile> FontCatalog::fileFor(std::string_view cp932Face) {
-  const std::string key(cp932Face);
-  if (auto it = files_.find(key); it != files_.end()) return it->second;
+  if (auto it = files_.find(cp932Face); it != files_.end()) return it->second;
   if (!listed_) list();
+  const std::string key(cp932Face);
   std::optional<FontFile> file;
-  if (key == MinchoPresetName()) {
+  if (key == kMinchoPresetName) {
     file = MatchFamily(kMinchoFamily, true);
   } else if (auto family = families_.find(key); family != families_.end()) {
     file = MatchFamily(family->second, false);
-  } else if (key != GothicPresetName()) {
+  } else if (key != kGothicPresetName) {
     file = gothicFile();
   } else {
     file = MatchFamily(kGothicFamily, true);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,9 +56,10 @@ struct FontFile {
 // double-byte character.
 std::string CutCp932(std::string_view text, size_t limit);
 
-// The names of the two preset faces, in code page 932: the gothic and the mincho face.
-std::string GothicPresetName();
-std::string MinchoPresetName();
+// The names of the two preset faces in code page 932: "標準ゴシック" and "標準明朝".
+inline constexpr std::string_view kGothicPresetName =
+    "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E";
+inline constexpr std::string_view kMinchoPresetName = "\x95\x57\x8F\x80\x96\xBE\x92\xA9";
 
 class FontCatalog {
  public:
@@ -73,7 +75,7 @@ class FontCatalog {
   // Looked up once per name; nullopt when the system has no scalable font at all.
   std::optional<FontFile> fileFor(std::string_view cp932Face);
   // The face that stands in for characters another face lacks.
-  std::optional<FontFile> gothicFile() { return fileFor(GothicPresetName()); }
+  std::optional<FontFile> gothicFile() { return fileFor(kGothicPresetName); }
 
  private:
   void list();
@@ -81,7 +83,7 @@ class FontCatalog {
   bool listed_ = false;
   std::vector<FaceEntry> faces_;
   std::map<std::string, std::string> families_;  // listed name -> family (UTF-8)
-  std::map<std::string, std::optional<FontFile>> files_;
+  std::map<std::string, std::optional<FontFile>, std::less<>> files_;
 };
 
 }  // namespace plat

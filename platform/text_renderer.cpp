@@ -7,10 +7,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -64,6 +65,7 @@ struct Target {
   Rect clip;  // inside the surface
   uint32_t value = 0;
   uint32_t keep = 0;  // bits of the pixel kept (the alpha of texture formats)
+  int bytes = 4;      // per pixel
 
   void span(int64_t y, int64_t x0, int64_t x1) const {
     if (y < clip.top || y >= clip.bottom) return;
@@ -71,7 +73,7 @@ struct Target {
     x1 = std::min<int64_t>(x1, clip.right);
     if (x0 >= x1) return;
     uint8_t* row = surface.row(static_cast<int>(y));
-    if (BytesPerPixel(surface.format()) == 2) {
+    if (bytes == 2) {
       auto* p = reinterpret_cast<Pixel16*>(row);
       for (int64_t x = x0; x < x1; ++x) p[x] = static_cast<uint16_t>((p[x] & keep) | value);
     } else {
@@ -86,7 +88,8 @@ Target MakeTarget(Surface& s, const Rect& clip, uint32_t colour) {
   const Rect bounds = s.bounds();
   const Rect c{std::max(clip.left, bounds.left), std::max(clip.top, bounds.top),
                std::min(clip.right, bounds.right), std::min(clip.bottom, bounds.bottom)};
-  return Target{s, c, PixelFromColor(s.format(), colour), MasksOf(s.format()).alpha};
+  const FormatMasks m = MasksOf(s.format());
+  return Target{s, c, PixelFromColor(s.format(), colour), m.alpha, m.bits / 8};
 }
 
 int64_t Round26(int64_t v) {
@@ -110,7 +113,11 @@ class Font {
   bool italic = false, underline = false;
   double cosine = 1, sine = 0;  // of the escapement
   bool turned = false;          // escapement other than 0
-  std::unordered_map<uint32_t, Glyph> glyphs;
+  // The glyphs by character: row = the lead byte (0 for single bytes), column = the
+  // last byte; rows are made when first used.
+  using GlyphRow = std::array<const Glyph*, 256>;
+  std::array<std::unique_ptr<GlyphRow>, 256> glyphRows;
+  std::deque<Glyph> glyphs;
   uint64_t lastUse = 0;
 };
 
@@ -276,9 +283,19 @@ struct TextRenderer::Impl {
     return g;
   }
 
-  const Glyph& glyph(Font& font, uint32_t code) {
-    auto it = font.glyphs.find(code);
-    if (it != font.glyphs.end()) return it->second;
+  // The glyph of the character at the start of text, and its length in *bytes.
+  const Glyph& glyph(Font& font, std::string_view text, size_t* bytes) {
+    *bytes = Cp932CharLength(text);
+    const auto first = static_cast<uint8_t>(*bytes ? text[0] : 0);
+    const uint8_t row = *bytes == 2 ? first : 0;
+    const uint8_t column = *bytes == 2 ? static_cast<uint8_t>(text[1]) : first;
+    std::unique_ptr<Font::GlyphRow>& r = font.glyphRows[row];
+    if (!r) {
+      r = std::make_unique<Font::GlyphRow>();
+      r->fill(nullptr);
+    }
+    if (const Glyph* known = (*r)[column]) return *known;
+    const uint32_t code = decoder.decode(text, bytes);
     Glyph g;
     // Control characters have no picture and take no room.
     if (code >= 0x20 && code != 0x7F) {
@@ -292,11 +309,12 @@ struct TextRenderer::Impl {
       }
       g = render(font, *sized, index);
     }
-    return font.glyphs.emplace(code, std::move(g)).first->second;
+    (*r)[column] = &font.glyphs.emplace_back(std::move(g));
+    return *(*r)[column];
   }
 
   int32_t advance(Font& font, std::string_view text, size_t* bytes) {
-    return glyph(font, decoder.decode(text, bytes)).advance;
+    return glyph(font, text, bytes).advance;
   }
 
   // One line of a layout.
@@ -384,7 +402,7 @@ struct TextRenderer::Impl {
       const Target back = MakeTarget(surface, clip, paint.background);
       int64_t px = startX, py = startY;
       for (size_t p = 0, bytes = 0; p < text.size(); p += bytes) {
-        const Glyph& g = glyph(font, decoder.decode(text.substr(p), &bytes));
+        const Glyph& g = glyph(font, text.substr(p), &bytes);
         fillCell(back, font, px / 64.0 - font.ascent * font.sine,
                  py / 64.0 - font.ascent * font.cosine, g.advance, height);
         px += g.stepX;
@@ -393,7 +411,7 @@ struct TextRenderer::Impl {
     }
     int64_t px = startX, py = startY, length = 0;
     for (size_t p = 0, bytes = 0; p < text.size(); p += bytes) {
-      const Glyph& g = glyph(font, decoder.decode(text.substr(p), &bytes));
+      const Glyph& g = glyph(font, text.substr(p), &bytes);
       const int64_t ox = Round26(px), oy = Round26(py);
       for (const GlyphRun& r : g.runs) ink.span(oy + r.dy, ox + r.dx, ox + r.dx + r.length);
       px += g.stepX;
