@@ -9,16 +9,12 @@
 #include <map>
 #include <string>
 
-#include "draw/fonts.h"
-#include "draw/screen.h"
-#include "draw/surfaces.h"
-#include "engine/engine.h"
-#include "events/event_table.h"
+#include "bench/recorder.h"
 #include "functions/message_block.h"
 #include "functions/message_window.h"
 #include "functions/typewriter_commands.h"
 #include "platform/cp932.h"
-#include "platform/hosts/headless_host.h"
+#include "tests/support/text_engine.h"
 #include "vars/variables.h"
 
 namespace {
@@ -38,45 +34,19 @@ std::string JapaneseLines(int lines) {
   return text;
 }
 
-// A 640 x 480 screen of one depth with the fonts, the scratch surface and one event whose
+// A 640 x 480 screen of one depth with the fonts, the scratch surface and event 1, whose
 // image is the 640 x 360 box.
 struct Scene {
-  explicit Scene(bool depth32) : host(plat::HeadlessConfig{}), engine(host, plat::ProcessInfo{}) {
-    plat::WindowSpec layout;
-    layout.clientWidth = 640;
-    layout.clientHeight = 480;
-    host.createWindow(layout);
-    engine.app.mainWindow = true;
-    engine.app.colorDepth32 = depth32 ? 1 : 0;
-    orvel::elDraw::Screen(engine, 640, 480, 1);
-    orvel::InstallVariables(engine.vars);
-    orvel::elDraw::InitFonts(engine);
-    engine.draw.scratchSurface =
-        orvel::elDraw::CreateObject(engine, 640, 640, orvel::SystemMemorySurface);
-    orvel::SceneState& s = engine.scene;
-    s.sceneImageTotal = s.imageCount = 1;
-    s.imageSurfaces = {
-        orvel::elDraw::CreateObject(engine, kBoxWidth, kBoxHeight, orvel::PlainSurface),
-        orvel::elDraw::CreateObject(engine, kBoxWidth, kBoxHeight, orvel::SystemMemorySurface)};
-    s.imageTextures.resize(1);
-    s.textStrings = {JapaneseLines(20), JapaneseLines(200)};
-    orvel::AllocateEventTable(engine.events, 2);
-    orvel::Event& e = event();
-    e.set(fld::state, orvel::EventActive);
-    e.set(fld::dBMPID, 0);
-    e.set(fld::cHitX2, kBoxWidth - 1);
-    e.set(fld::cHitY2, kBoxHeight - 1);
-    e.set(fld::frameWidth, kBoxWidth);
-    e.set(fld::frameHeight, kBoxHeight);
-    e.set(fld::dDrawY2, kBoxHeight);
+  explicit Scene(bool depth32) : t(depth32) {
+    t.images(1, kBoxWidth, kBoxHeight);
+    t.engine.scene.textStrings = {JapaneseLines(20), JapaneseLines(200)};
+    t.boxed(1, kBoxWidth, kBoxHeight).set(fld::dDrawY2, kBoxHeight);
   }
-  orvel::Event& event() { return engine.events.eventTable[1]; }
-  float get(int32_t field) { return orvel::ReadVariable(engine, event(), kBlock + field); }
-  void set(int32_t field, float v) { orvel::WriteVariable(engine, event(), kBlock + field, v); }
-  plat::Surface& image() { return *engine.draw.surfaces[engine.scene.imageSurfaces[0]].surface; }
+  float get(int32_t field) { return orvel::ReadVariable(engine, t.event(1), kBlock + field); }
+  void set(int32_t field, float v) { orvel::WriteVariable(engine, t.event(1), kBlock + field, v); }
 
-  plat::HeadlessHost host;
-  orvel::Engine engine;
+  support::TextEngine t;
+  orvel::Engine& engine = t.engine;
 };
 
 void Typewriter(benchmark::State& state) {
@@ -116,7 +86,7 @@ void MessageWindow(benchmark::State& state) {
 // The anchor: the box's pixel rows copied once.
 void MemcpyBox(benchmark::State& state) {
   Scene s(state.range(0) != 0);
-  plat::Surface& image = s.image();
+  plat::Surface& image = s.t.imageSurface(0);
   plat::Surface& back = *s.engine.draw.backBuffer;
   const size_t bytes = static_cast<size_t>(kBoxWidth) * (state.range(0) ? 4 : 2);
   for (auto _ : state) {
@@ -133,28 +103,17 @@ BENCHMARK(Typewriter)->Apply(Depths);
 BENCHMARK(MessageWindow)->Apply(Depths);
 BENCHMARK(MemcpyBox)->Apply(Depths);
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;  // in the runs' unit, microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
+  const std::map<std::string, double> times = bench::RunBenchmarks(&argc, argv);
   std::printf("\nTime per frame (goal: under %.1f ms) and against memcpy of the box\n", kGoalMs);
   for (const char* kind : {"Typewriter", "MessageWindow"})
     for (int depth32 : {0, 1}) {
       const std::string args = "/depth32:" + std::to_string(depth32);
-      auto ours = recorder.times.find(kind + args);
-      auto copy = recorder.times.find("MemcpyBox" + args);
-      if (ours == recorder.times.end() || copy == recorder.times.end()) continue;
+      auto ours = times.find(kind + args);
+      auto copy = times.find("MemcpyBox" + args);
+      if (ours == times.end() || copy == times.end()) continue;
       std::printf("  %-13s %2d-bit  %7.3f ms  %s  memcpy %7.3f ms  ratio %.1f\n", kind,
                   depth32 ? 32 : 16, ours->second / 1000,
                   ours->second / 1000 < kGoalMs ? "within the goal" : "OVER THE GOAL  ",

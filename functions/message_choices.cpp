@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "functions/arguments.h"
 #include "functions/message_block.h"
 #include "functions/text_support.h"
 #include "input/input_system.h"

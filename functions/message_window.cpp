@@ -8,7 +8,6 @@
 #include "draw/fonts.h"
 #include "draw/present.h"
 #include "draw/render_target.h"
-#include "functions/arguments.h"
 #include "functions/message_block.h"
 #include "functions/message_choices.h"
 #include "functions/text_support.h"
@@ -21,71 +20,20 @@ namespace {
 constexpr int64_t kWaitLimit = 10000, kValueLimit = 100000, kTextLimit = 99999;
 constexpr int32_t kBVariables = fld::kBBankSize;
 
-// The glyph styles: the copies of a glyph, each in one of the window's colours at an
-// offset from the glyph's place, in the order they are drawn.
-enum class Ink : uint8_t { Style, Shade, Middle, Text };
-struct Stroke {
-  Ink ink;
-  int8_t dx, dy;
-};
-struct GlyphStyle {
-  Stroke strokes[15];
-  uint8_t count;
-};
-constexpr Ink S = Ink::Style, D = Ink::Shade, M = Ink::Middle, T = Ink::Text;
-constexpr GlyphStyle kGlyphStyles[10] = {
-    {{{T, 0, 0}}, 1},
-    {{{S, 1, 1}, {T, 0, 0}}, 2},
-    {{{S, 0, 0},
-      {S, 1, 0},
-      {S, 2, 0},
-      {S, 0, 1},
-      {S, 2, 1},
-      {S, 0, 2},
-      {S, 1, 2},
-      {S, 2, 2},
-      {T, 1, 1}},
-     9},
-    {{{S, 0, 1}, {T, 0, 0}}, 2},
-    {{{S, 0, 0},
-      {S, 1, 0},
-      {S, 2, 0},
-      {S, 0, 1},
-      {S, 2, 1},
-      {S, 0, 2},
-      {S, 1, 2},
-      {D, 2, 2},
-      {T, 1, 1}},
-     9},
-    {{{S, 1, 0},
-      {S, 2, 0},
-      {S, 0, 1},
-      {S, 2, 1},
-      {S, 0, 2},
-      {S, 1, 2},
-      {S, 2, 2},
-      {D, 0, 0},
-      {T, 1, 1}},
-     9},
-    {{{T, 0, 0}, {T, 1, 0}, {T, 2, 0}}, 3},
-    {{{S, 1, 1}, {S, 2, 1}, {S, 3, 1}, {T, 0, 0}, {T, 1, 0}, {T, 2, 0}}, 6},
-    {{{S, 0, 0},
-      {S, 1, 0},
-      {S, 2, 0},
-      {S, 3, 0},
-      {S, 4, 0},
-      {S, 0, 1},
-      {S, 4, 1},
-      {S, 0, 2},
-      {S, 1, 2},
-      {S, 2, 2},
-      {S, 3, 2},
-      {S, 4, 2},
-      {T, 1, 1},
-      {T, 2, 1},
-      {T, 3, 1}},
-     15},
-    {{{S, 2, 2}, {M, 1, 1}, {T, 0, 0}}, 3},
+// The glyph styles: the copies of a glyph, each a letter for its colour (S the style
+// colour, D its shade, M the middle of both, T the text colour) and its offset from the
+// glyph's place, in the order they are drawn.
+constexpr std::string_view kGlyphStyles[10] = {
+    "T00",
+    "S11T00",
+    "S00S10S20S01S21S02S12S22T11",
+    "S01T00",
+    "S00S10S20S01S21S02S12D22T11",
+    "S10S20S01S21S02S12S22D00T11",
+    "T00T10T20",
+    "S11S21S31T00T10T20",
+    "S00S10S20S30S40S01S41S02S12S22S32S42T11T21T31",
+    "S22M11T00",
 };
 
 // The colours of the tag %c by letter.
@@ -204,16 +152,13 @@ void DrawGlyph(Engine& engine, const Window& w, std::string_view glyph) {
     middle |= static_cast<uint32_t>((s + ((t - s) >> 1)) & 0xFF) << shift;
   }
   SelectTextFont(engine, font);
-  const GlyphStyle& g = kGlyphStyles[w.style];
-  for (int i = 0; i < g.count; ++i) {
-    const Stroke& st = g.strokes[i];
-    const uint32_t colour = st.ink == Ink::Style    ? style
-                            : st.ink == Ink::Shade  ? shade
-                            : st.ink == Ink::Middle ? middle
-                                                    : text;
+  const std::string_view strokes = kGlyphStyles[w.style];
+  for (size_t i = 0; i + 2 < strokes.size(); i += 3) {
+    const char ink = strokes[i];
+    const uint32_t colour = ink == 'S' ? style : ink == 'D' ? shade : ink == 'M' ? middle : text;
     elDraw::SetTextColors(engine, colour, 0, 1);
-    elDraw::TextOut(engine, static_cast<int32_t>(w.penX + st.dx), static_cast<int32_t>(top + st.dy),
-                    glyph);
+    elDraw::TextOut(engine, static_cast<int32_t>(w.penX + (strokes[i + 1] - '0')),
+                    static_cast<int32_t>(top + (strokes[i + 2] - '0')), glyph);
   }
   elDraw::ReleaseFont(engine);
 }
@@ -524,12 +469,10 @@ class Step {
 }  // namespace
 
 LineStep MsgWindow(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  const int32_t number = IntOrLiteral(engine, *e, a2, a1);
-  const std::optional<std::string_view> text = SceneText(engine, number);
-  if (!text) return kNextLine;
-  const auto length = static_cast<int64_t>(text->size());
+  const std::optional<TextCall> call = BeginTextCall(engine, caller, a1, a2);
+  if (!call) return kNextLine;
+  Event* e = call->event;
+  const int32_t number = call->number;
   VariableBlock b(engine, *e, a3);
 
   const int32_t status = b.get(MsgStatus);
@@ -538,12 +481,10 @@ LineStep MsgWindow(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
     return kNextLine;
   }
   if (status != StatusTyping && status != StatusRestart) return kNextLine;
-  // Typing goes on where it stands, inside the text whatever a script wrote; a new text
-  // or a restart begins at the top.
-  int64_t position = 0, pageStart = 0;
+  // Typing goes on where it stands; a new text or a restart begins at the top.
+  TextPlace place;
   if (status == StatusTyping && number == b.get(MsgTextNumber)) {
-    pageStart = std::clamp<int64_t>(b.get(MsgPageStart), 0, length);
-    position = std::clamp<int64_t>(b.get(MsgPosition), pageStart, length);
+    place = PlaceInText(b, call->text);
   } else {
     b.set(MsgStatus, StatusTyping);
     b.set(MsgPosition, 0);
@@ -561,7 +502,7 @@ LineStep MsgWindow(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   Window w;
   ReadWindow(engine, *e, b, w);
   // A page begins on a clear window with the pen at the box's top left and no choices.
-  if (position == pageStart) {
+  if (place.position == place.pageStart) {
     if (w.image) elDraw::ClearObject(engine, w.image);
     if (w.second) elDraw::ClearObject(engine, w.second);
     w.penX = w.boxLeft;
@@ -575,7 +516,7 @@ LineStep MsgWindow(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   const int32_t overflow = b.get(MsgOverflow);
   if (w.penY + 2 + w.size > w.boxBottom || overflow == 2) {
     if (overflow == 1) {
-      b.set(MsgPageStart, static_cast<double>(position));
+      b.set(MsgPageStart, static_cast<double>(place.position));
       b.set(MsgStatus, StatusPageEnd);
       return kNextLine;
     }
@@ -589,14 +530,14 @@ LineStep MsgWindow(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   }
 
   // The step types on the scratch surface, over a copy of the text layer.
-  Step step(engine, *e, b, w, a2, std::string(text->substr(static_cast<size_t>(pageStart))),
-            pageStart);
+  Step step(engine, *e, b, w, a2,
+            std::string(call->text.substr(static_cast<size_t>(place.pageStart))), place.pageStart);
   const int32_t scratch = engine.draw.scratchSurface;
   {
     RenderTargetScope target(engine, scratch, false);
     const bool drawing = target.ok() && w.second;
     if (drawing) elDraw::BltFastOpaque(engine, 0, 0, w.second, w.frame());
-    step.run(position - pageStart, wait, drawing);
+    step.run(place.position - place.pageStart, wait, drawing);
   }
   if (w.second && SurfaceOf(engine.draw, scratch))
     elDraw::BltFastOpaqueToObject(engine, w.second, 0, 0, scratch, w.frame());

@@ -1,7 +1,10 @@
 #include "functions/text_support.h"
 
+#include <algorithm>
+
 #include "draw/fonts.h"
 #include "draw/surfaces.h"
+#include "functions/arguments.h"
 
 namespace orvel {
 
@@ -9,6 +12,23 @@ std::optional<std::string_view> SceneText(const Engine& engine, int64_t t) {
   const std::vector<std::string>& texts = engine.scene.textStrings;
   if (t < 0 || t >= static_cast<int64_t>(texts.size())) return std::nullopt;
   return std::string_view(texts[static_cast<size_t>(t)].c_str());
+}
+
+std::optional<TextCall> BeginTextCall(Engine& engine, int32_t caller, int32_t a1, int32_t a2) {
+  Event* e = EventAt(engine.events, caller);
+  if (!e) return std::nullopt;
+  const int32_t number = IntOrLiteral(engine, *e, a2, a1);
+  const std::optional<std::string_view> text = SceneText(engine, number);
+  if (!text) return std::nullopt;
+  return TextCall{e, number, *text};
+}
+
+TextPlace PlaceInText(VariableBlock& b, std::string_view text) {
+  const auto length = static_cast<int64_t>(text.size());
+  TextPlace p;
+  p.pageStart = std::clamp<int64_t>(b.get(3), 0, length);
+  p.position = std::clamp<int64_t>(b.get(1), p.pageStart, length);
+  return p;
 }
 
 void SelectTextFont(Engine& engine, const TextFont& f) {

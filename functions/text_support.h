@@ -33,6 +33,24 @@ class VariableBlock {
 // Text t of the scene up to its terminator; nullopt when t names no text.
 std::optional<std::string_view> SceneText(const Engine& engine, int64_t t);
 
+// What a call of a text command works on: the calling event, the number of its text
+// (variable a2 when a2 is not 0, else a1) and the text.
+struct TextCall {
+  Event* event = nullptr;
+  int32_t number = 0;
+  std::string_view text;
+};
+// Nothing when the caller or the text is missing.
+std::optional<TextCall> BeginTextCall(Engine& engine, int32_t caller, int32_t a1, int32_t a2);
+
+// Where typing stands in a run of variables (the position at offset 1, the page start at
+// 3), kept inside the text whatever a script wrote: 0 <= page start <= position <= the
+// text's length.
+struct TextPlace {
+  int64_t position = 0, pageStart = 0;
+};
+TextPlace PlaceInText(VariableBlock& block, std::string_view text);
+
 // A colour 0x00BBGGRR from three channels, each cut to its low byte.
 constexpr uint32_t ColorOf(int64_t red, int64_t green, int64_t blue) {
   return static_cast<uint32_t>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));

@@ -7,7 +7,6 @@
 #include "draw/fonts.h"
 #include "draw/present.h"
 #include "draw/render_target.h"
-#include "functions/arguments.h"
 #include "functions/text_support.h"
 #include "platform/cp932.h"
 
@@ -141,23 +140,19 @@ void DrawIntoImage(Engine& engine, const Event& e, const TextFont& font, uint32_
 
 LineStep Typewrite(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                    bool shadow) {
-  Event* e = EventAt(engine.events, caller);
-  if (!e) return kNextLine;
-  const int32_t number = IntOrLiteral(engine, *e, a2, a1);
-  const std::optional<std::string_view> text = SceneText(engine, number);
-  if (!text) return kNextLine;
-  const auto length = static_cast<int64_t>(text->size());
+  const std::optional<TextCall> call = BeginTextCall(engine, caller, a1, a2);
+  if (!call) return kNextLine;
+  Event* e = call->event;
+  const int32_t number = call->number;
   VariableBlock b(engine, *e, a3);
 
   // A new text, or a restart, begins at the top; otherwise typing goes on where it
-  // stands, inside the text whatever a script wrote.
-  int64_t position = 0, pageStart = 0;
-  if (number != b.get(TextNumber) || b.get(TextStatus) == StatusRestart) {
+  // stands.
+  TextPlace place;
+  if (number != b.get(TextNumber) || b.get(TextStatus) == StatusRestart)
     b.set(TextStatus, StatusTyping);
-  } else {
-    pageStart = std::clamp<int64_t>(b.get(PageStart), 0, length);
-    position = std::clamp<int64_t>(b.get(TextPosition), pageStart, length);
-  }
+  else
+    place = PlaceInText(b, call->text);
   const int64_t speed = std::max(1, b.get(TypeSpeed));
   TextFont font;
   font.height = b.get(TextSize) == 0 ? kDefaultTextSize : b.get(TextSize);
@@ -170,7 +165,7 @@ LineStep Typewrite(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32
   }
   const int64_t pageHeight = lines * font.height;
 
-  Typed typed = TypeOn(b, *text, position, pageStart, speed, b.get(PageMark) != 0);
+  Typed typed = TypeOn(b, call->text, place.position, place.pageStart, speed, b.get(PageMark) != 0);
   b.set(TextPosition, static_cast<double>(typed.position));
   b.set(TextNumber, number);
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -381,21 +380,12 @@ INSTANTIATE_TEST_SUITE_P(Depths, MessageWindow, ::testing::Values(false, true),
 
 TEST(MessageWindowImage, ABackgroundThatFailsToLoadWarnsOnce) {
   TextEngine t(false);
+  // The window's own copy exists; the background's must be loaded, and is not there.
   t.images(2, 64, 64, false);
-  auto& s = t.engine.scene;
-  s.imageSurfaces[2] = orvel::elDraw::CreateObject(t.engine, 64, 64, orvel::SystemMemorySurface);
-  t.engine.sceneFile.records.resize(2);
-  for (int k = 0; k < 2; ++k) {
-    t.engine.sceneFile.records[static_cast<size_t>(k)].type = orvel::ResourceImage;
-    std::strcpy(t.engine.sceneFile.records[static_cast<size_t>(k)].value.data(), "gone.bmp");
-    s.imageTextures[static_cast<size_t>(k)].sceneRecordIndex = k;
-  }
-  orvel::Event& e = t.event(kCaller);
-  e.set(fld::state, orvel::EventActive);
-  e.set(fld::cHitX2, 63);
-  e.set(fld::cHitY2, 63);
-  e.set(fld::frameWidth, 64);
-  e.set(fld::frameHeight, 64);
+  t.engine.scene.imageSurfaces[2] =
+      orvel::elDraw::CreateObject(t.engine, 64, 64, orvel::SystemMemorySurface);
+  t.imageName(1, "gone.bmp");
+  orvel::Event& e = t.boxed(kCaller, 64, 64);
   t.texts({"abc"});
   orvel::WriteVariable(t.engine, e, kBlock + orvel::MsgBackground, 1);
   for (int frame = 0; frame < 6; ++frame) orvel::MsgWindow(t.engine, kCaller, 0, 0, kBlock, 0);

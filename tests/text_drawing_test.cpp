@@ -57,22 +57,27 @@ TEST(FontList, CutsNamesBetweenCharacters) {
 TEST(Fonts, SelectsFillTheLogicalFontAndKeepTheFace) {
   TextEngine t(false);
   const plat::LogFont& lf = *t.engine.fonts.logFont;
-  SelectPresetFont(t.engine, orvel::MinchoPreset, 20, 90, 1, 1, 0);
-  EXPECT_EQ(lf.face(), Sjis("標準明朝"));
-  EXPECT_EQ(lf.weight, 700);
-  EXPECT_EQ(lf.escapement, 900);
-  EXPECT_EQ(lf.charSet, 128);
-  ReleaseFont(t.engine);
-  // Preset 2 keeps the face of the previous select, with the new size and style.
-  SelectPresetFont(t.engine, 2, 30, 0, 0, 0, 1);
-  EXPECT_EQ(lf.face(), Sjis("標準明朝"));
-  EXPECT_EQ(lf.height, 30);
-  EXPECT_EQ(lf.weight, 400);
-  EXPECT_EQ(lf.underline, 1);
-  ReleaseFont(t.engine);
-  SelectPresetFont(t.engine, 1, 30, 0, 2, 0, 0);
-  EXPECT_EQ(lf.weight, 0);
-  ReleaseFont(t.engine);
+  struct Select {
+    int32_t preset, height, escapement, bold;
+    uint8_t underline;
+    const char* face;
+    int32_t weight;
+  } selects[] = {
+      {orvel::MinchoPreset, 20, 90, 1, 0, "標準明朝", 700},
+      {2, 30, 0, 0, 1, "標準明朝", 400},  // preset 2 keeps the face of the select before
+      {orvel::GothicPreset, 30, 0, 2, 0, "標準ゴシック", 0},
+  };
+  for (const Select& c : selects) {
+    SCOPED_TRACE(c.preset);
+    SelectPresetFont(t.engine, c.preset, c.height, c.escapement, c.bold, 0, c.underline);
+    EXPECT_EQ(lf.face(), Sjis(c.face));
+    EXPECT_EQ(lf.height, c.height);
+    EXPECT_EQ(lf.escapement, c.escapement * 10);  // tenths of a degree
+    EXPECT_EQ(lf.weight, c.weight);
+    EXPECT_EQ(lf.underline, c.underline);
+    EXPECT_EQ(lf.charSet, 128);
+    ReleaseFont(t.engine);
+  }
 
   // A face in the list keeps its character set; one not in it, or too long for the
   // face field, becomes the gothic face.

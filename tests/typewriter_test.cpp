@@ -4,7 +4,6 @@
 // the screen or in the event's image, at both depths.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,15 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, Typewriter, ::testing::Values(false, true),
 TEST(TypewriterImage, ASecondCopyThatFailsToLoadWarnsOnce) {
   TextEngine t(false);
   t.images(1, 64, 64, false);
-  t.engine.sceneFile.records.resize(1);
-  t.engine.sceneFile.records[0].type = orvel::ResourceImage;
-  std::strcpy(t.engine.sceneFile.records[0].value.data(), "missing.bmp");
-  orvel::Event& e = t.event(kCaller);
-  e.set(fld::state, orvel::EventActive);
-  e.set(fld::cHitX2, 63);
-  e.set(fld::cHitY2, 63);
-  e.set(fld::frameWidth, 64);
-  e.set(fld::frameHeight, 64);
+  t.imageName(0, "missing.bmp");
+  orvel::Event& e = t.boxed(kCaller, 64, 64);
   t.texts({"ABC"});
   for (int frame = 0; frame < 5; ++frame) orvel::TextTypewriter(t.engine, kCaller, 0, 0, kBlock, 0);
   EXPECT_EQ(t.d.host.messages.size(), 1u);

@@ -61,6 +61,14 @@ fixture::Picture Arrow() {
   return p;
 }
 
+// The text box of an event: its hit rectangle.
+void SetBox(orvel::Event& e, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  e.set(fld::cHitX1, x1);
+  e.set(fld::cHitY1, y1);
+  e.set(fld::cHitX2, x2);
+  e.set(fld::cHitY2, y2);
+}
+
 bool Write(const std::filesystem::path& path, const plat::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -96,10 +104,7 @@ std::vector<fixture::SceneEntry> WriteTextScene(const std::filesystem::path& dir
   orvel::Event title = fixture::MakeSprite(0, -1, 0, 0, 640, 80);
   title.set(fld::moveType, 1);
   title.set(fld::functionListEvent, 2);
-  title.set(fld::cHitX1, 24);
-  title.set(fld::cHitY1, 24);
-  title.set(fld::cHitX2, 615);
-  title.set(fld::cHitY2, 60);
+  SetBox(title, 24, 24, 615, 60);
   title.set(fld::i(6), 1);  // the gothic face
   title.set(fld::i(11), 255);
   title.set(fld::i(12), 240);
@@ -109,10 +114,7 @@ std::vector<fixture::SceneEntry> WriteTextScene(const std::filesystem::path& dir
   orvel::Event window = fixture::MakeSprite(0, 0, 20, 310, kWidth, kHeight);
   window.set(fld::moveType, 1);
   window.set(fld::functionListEvent, 3);
-  window.set(fld::cHitX1, 16);
-  window.set(fld::cHitY1, 12);
-  window.set(fld::cHitX2, kWidth - 16);
-  window.set(fld::cHitY2, kHeight - 10);
+  SetBox(window, 16, 12, kWidth - 16, kHeight - 10);
   window.set(fld::l(0), 1);
   window.set(fld::i(6), 1);
   for (int k : {11, 12, 13}) window.set(fld::i(k), 255);

@@ -3,6 +3,7 @@
 // UTF-8, images are made blank in place, and ink is counted by colour.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,25 @@ struct TextEngine {
         s.imageSurfaces[static_cast<size_t>(n + k)] =
             orvel::elDraw::CreateObject(engine, w, h, orvel::SystemMemorySurface);
     }
+  }
+  // Scene image k as the scene record it was loaded from names it (no file needed).
+  void imageName(int k, const char* name) {
+    std::vector<orvel::SceneRecord>& records = engine.sceneFile.records;
+    if (records.size() <= static_cast<size_t>(k)) records.resize(static_cast<size_t>(k) + 1);
+    orvel::SceneRecord& r = records[static_cast<size_t>(k)];
+    r.type = orvel::ResourceImage;
+    std::snprintf(r.value.data(), r.value.size(), "%s", name);
+    engine.scene.imageTextures[static_cast<size_t>(k)].sceneRecordIndex = k;
+  }
+  // Event i active, showing image 0, its box and frame the top-left w x h of it.
+  orvel::Event& boxed(int32_t i, int w, int h) {
+    orvel::Event& e = event(i);
+    e.set(orvel::fld::state, orvel::EventActive);
+    e.set(orvel::fld::cHitX2, w - 1);
+    e.set(orvel::fld::cHitY2, h - 1);
+    e.set(orvel::fld::frameWidth, w);
+    e.set(orvel::fld::frameHeight, h);
+    return e;
   }
   plat::Surface& surface(int32_t index) { return d.surface(index); }
   plat::Surface& imageSurface(int k) {
