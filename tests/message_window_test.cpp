@@ -306,6 +306,11 @@ TEST_P(MessageWindow, ChoicesMoveWithTheKeysAndWrap) {
   EXPECT_EQ(step(4), std::pair(2, 0));
   t.engine.app.mouseX = 40;
   EXPECT_EQ(step(4), std::pair(0, 10));
+  // Joystick 1 pushed down moves it as the key does.
+  in.joystickStates[1].y = 1000;
+  EXPECT_EQ(step(1), std::pair(1, 11));
+  in.joystickStates[1].y = 0;
+  step(1);
   // A choice scrolled above the box cannot be chosen.
   set(orvel::MsgAnchors + 2 * 1 + 1, -3);
   set(orvel::MsgAnchors + 2 * 2 + 1, -3);
