@@ -1,6 +1,6 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types, then two scenes of bouncing balls, the first
-// saving the game and the second loading it back.
+// shows every family of 2-D draw types, a scene of text with a choice, then two scenes of
+// bouncing balls, the first saving the game and the second loading it back.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "fixture/game_data.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
+#include "tools/demo_text_scene.h"
 
 namespace {
 
@@ -341,10 +342,12 @@ int main(int argc, char** argv) {
   auto add = [&](const std::vector<fixture::SceneEntry>& more) {
     records.insert(records.end(), more.begin(), more.end());
   };
-  // Scene 1: every family of draw types for four seconds, then the bouncing balls.
+  // Scene 1: every family of draw types for four seconds, then the text of scene 4.
   add(WriteDrawTypeScene(
       dir, 1,
-      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 2, 0, 0, 0}}));
+      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 4, 0, 0, 0}}));
+  // Scene 4: a typewriter line and a message window; "yes" goes on to the bouncing balls.
+  add(WriteTextScene(dir, 4, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
