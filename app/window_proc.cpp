@@ -13,6 +13,7 @@
 #include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
+#include "draw/fonts.h"
 #include "draw/present.h"
 #include "draw/screen.h"
 #include "draw/surfaces.h"
@@ -231,6 +232,7 @@ int ShutdownApplication(Engine& engine) {
   CloseNetworkSession(engine);
   el4D::Shutdown(engine);
   elSystem::Release(engine);
+  elDraw::ReleaseFonts(engine);
   elSound::Release(engine);
   elDraw::Shutdown(engine);
   if (a.windowCloseState == 0) engine.host.postMessage({plat::MsgType::Close, 0, 0});

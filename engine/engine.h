@@ -12,6 +12,7 @@
 #include "engine/draw_state.h"
 #include "engine/event_table_state.h"
 #include "engine/file_cache_state.h"
+#include "engine/font_state.h"
 #include "engine/function_table_state.h"
 #include "engine/input_state.h"
 #include "engine/media_state.h"
@@ -44,6 +45,7 @@ struct Engine {
   SceneState scene;
   InputState input;
   DrawState draw;
+  FontState fonts;
   D3DState d3d;
   SoundState sound;
   MusicState music;

@@ -45,7 +45,8 @@ struct SceneState {
   // The resource lists, numbered in the order of the scene's records.
   int32_t imageCount = 0;
   int32_t sceneImageTotal = 0;
-  std::vector<int32_t> imageSurfaces;  // entry k the image, sceneImageTotal + k its copy
+  std::vector<int32_t> imageSurfaces;   // entry k the image, sceneImageTotal + k its copy
+  std::vector<uint8_t> copyLoadFailed;  // entry k: loading image k's copy on demand failed
   std::vector<ImageTexture> imageTextures;
   std::vector<int32_t> sounds;  // sound slots, -1 failed
   std::vector<AudioItem> audioItems;

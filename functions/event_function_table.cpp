@@ -10,9 +10,12 @@
 #include "functions/flow_commands.h"
 #include "functions/hit_responses.h"
 #include "functions/hit_tests.h"
+#include "functions/message_choices.h"
+#include "functions/message_window.h"
 #include "functions/parent_commands.h"
 #include "functions/save_commands.h"
 #include "functions/spawn_commands.h"
+#include "functions/typewriter_commands.h"
 #include "functions/variable_commands.h"
 
 namespace orvel {
@@ -151,17 +154,17 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {127, "CallFunctionListIfInRange", CallFunctionListIfInRange},
     {128, "MapGetCell", DoNothing},
     {129, "MapSetCellAt", DoNothing},
-    {130, "TextTypewriter", DoNothing},
-    {131, "TextSetFont", DoNothing},
-    {132, "TextSetColor", DoNothing},
-    {133, "TextSetLayout", DoNothing},
+    {130, "TextTypewriter", TextTypewriter},
+    {131, "TextSetFont", TextSetFont},
+    {132, "TextSetColor", TextSetColor},
+    {133, "TextSetLayout", TextSetLayout},
     {134, "MoveSetPosition", DoNothing},
     {135, "MoveSetVelocity", DoNothing},
     {136, "HitSetBox", HitSetBox},
     {137, "SaveRequest", SaveRequest},
     {138, "SaveLoadRequest", SaveLoadRequest},
     {139, "SavePeek", SavePeek},
-    {140, "TextTypewriterShadow", DoNothing},
+    {140, "TextTypewriterShadow", TextTypewriterShadow},
     {141, "VarAbs", VarAbs},
     {142, "DrawPresent", DrawPresent},
     {143, "DirOfVelocity8", DoNothing},
@@ -188,14 +191,14 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {164, "KeyScan", DoNothing},
     {165, "IfKeyDown", DoNothing},
     {166, "PadMapButton", DoNothing},
-    {167, "MsgWindow", DoNothing},
-    {168, "MsgSetTyping", DoNothing},
-    {169, "MsgSetLayout", DoNothing},
-    {170, "MsgSetFlow", DoNothing},
-    {171, "MsgSetStyleColor", DoNothing},
-    {172, "MsgGetCursor", DoNothing},
-    {173, "MsgGetChoice", DoNothing},
-    {174, "MsgGetChoicePos", DoNothing},
+    {167, "MsgWindow", MsgWindow},
+    {168, "MsgSetTyping", MsgSetTyping},
+    {169, "MsgSetLayout", MsgSetLayout},
+    {170, "MsgSetFlow", MsgSetFlow},
+    {171, "MsgSetStyleColor", MsgSetStyleColor},
+    {172, "MsgGetCursor", MsgGetCursor},
+    {173, "MsgGetChoice", MsgGetChoice},
+    {174, "MsgGetChoicePos", MsgGetChoicePos},
     {175, "HitTestRect", HitTestRect},
     {176, "SaveWriteGlobal", SaveWriteGlobal},
     {177, "ViewAreaTest", DoNothing},

@@ -285,8 +285,16 @@ uint8_t FullInputWord(const Engine& engine) {
   return word;
 }
 
+bool InputWordChanged(Engine& engine) {
+  const uint8_t word = FullInputWord(engine);
+  if (word == engine.input.lastInputWord) return false;
+  engine.input.lastInputWord = word;
+  return true;
+}
+
 void ClearSceneInput(Engine& engine) {
   InputState& in = engine.input;
+  in.lastInputWord = 0;
   in.keyUp = in.keyDown = in.keyLeft = in.keyRight = in.keySpace = in.keyShift = 0;
   in.keyZ = in.keyX = in.keyC = 0;
   for (JoystickState& j : in.joystickStates) {

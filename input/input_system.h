@@ -28,9 +28,13 @@ void ResetJoystickStates(Engine& engine);
 // The 8-bit input words: keys and joystick 1, and that with the virtual inputs.
 uint8_t RecordedInputWord(const Engine& engine);
 uint8_t FullInputWord(const Engine& engine);
+// The change test of the input word: true when the full input word differs from the one
+// it saw last, which it then keeps.
+bool InputWordChanged(Engine& engine);
 void ResetWinmmJoysticks(Engine& engine);
 // A new scene starts with its keys up: the read keys, joystick x and y and the logical
-// buttons cleared (the other axes, physical buttons and masks stay).
+// buttons cleared (the other axes, physical buttons and masks stay), and the change
+// test's word 0.
 void ClearSceneInput(Engine& engine);
 
 }  // namespace orvel

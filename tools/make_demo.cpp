@@ -1,7 +1,7 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types to a MIDI tune, then two scenes of bouncing balls
-// over a streamed Ogg loop, the first saving the game and the second loading it back;
-// Space plays a sound effect in them.
+// shows every family of 2-D draw types to a MIDI tune, a scene of text with a choice, then
+// two scenes of bouncing balls over a streamed Ogg loop, the first saving the game and the
+// second loading it back; Space plays a sound effect in them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "fixture/sound_files.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
+#include "tools/demo_text_scene.h"
 
 namespace {
 
@@ -403,14 +404,16 @@ int main(int argc, char** argv) {
     records.insert(records.end(), more.begin(), more.end());
   };
   WriteSounds(dir);
-  // Scene 1: every family of draw types for four seconds to the tune, then the bouncing
-  // balls.
+  // Scene 1: every family of draw types for four seconds to the tune, then the text of
+  // scene 4.
   add(WriteDrawTypeScene(dir, 1,
                          {{VarAdd, G2, 0, 100, 0},
                           {IfEqual, G2, 0, 240 * 100, 3},
-                          {SceneChange, 2, 0, 0, 0},
+                          {SceneChange, 4, 0, 0, 0},
                           {IfEqual, G2, 0, 100, 5},
                           {MidiPlay, 1, 0, 1, 0}}));
+  // Scene 4: a typewriter line and a message window; "yes" goes on to the bouncing balls.
+  add(WriteTextScene(dir, 4, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
