@@ -79,6 +79,7 @@ struct InputState {
   std::array<JoystickState, kJoystickRecords> joystickStates{};
   std::array<int32_t, HoldCounterCount> holdCounters{};
   std::array<int32_t, VirtualInputCount> virtualInputs{};
+  uint8_t lastInputWord = 0;  // the word the input-change tests last saw
 
   int32_t cursorX = 0, cursorY = 0;
   int32_t cursorEventRequest = 0;
