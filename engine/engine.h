@@ -13,6 +13,7 @@
 #include "engine/event_table_state.h"
 #include "engine/file_cache_state.h"
 #include "engine/function_table_state.h"
+#include "engine/input_record_state.h"
 #include "engine/input_state.h"
 #include "engine/music_state.h"
 #include "engine/particle_state.h"
@@ -42,6 +43,7 @@ struct Engine {
   SceneFileState sceneFile;
   SceneState scene;
   InputState input;
+  InputRecordState record;
   DrawState draw;
   D3DState d3d;
   SoundState sound;
