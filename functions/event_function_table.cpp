@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "events/numbered_rows.h"
 #include "functions/activation_commands.h"
+#include "functions/animation_commands.h"
 #include "functions/data_table_commands.h"
 #include "functions/direction_commands.h"
 #include "functions/flow_commands.h"
@@ -72,7 +73,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {51, "Move8ByInput", Move8ByInput},
     {52, "MapSetCell", DoNothing},
     {53, "HitTestCircle", DoNothing},
-    {54, "AnimSet", DoNothing},
+    {54, "AnimSet", AnimSet},
     {55, "DirToEvent256", DirToEvent256},
     {56, "MoveByDir128", MoveByDir128},
     {57, "MoveAddDir128", MoveAddDir128},
@@ -98,8 +99,8 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {77, "EventSpawnAtOffset", DoNothing},
     {78, "EventPause", DoNothing},
     {79, "EventResume", DoNothing},
-    {80, "AnimStepForward", DoNothing},
-    {81, "AnimStepForwardOnce", DoNothing},
+    {80, "AnimStepForward", AnimStepForward},
+    {81, "AnimStepForwardOnce", AnimStepForwardOnce},
     {82, "EventStopMany", DoNothing},
     {83, "MoveAccelXByInput", MoveAccelXByInput},
     {84, "MoveToMouse", MoveToMouse},
@@ -130,7 +131,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {109, "VarClampAbs", VarClampAbs},
     {110, "DirOfVelocity16", DirOfVelocity16},
     {111, "MoveAddPolar", MoveAddPolar},
-    {112, "DrawSetSizePercent", DoNothing},
+    {112, "DrawSetSizePercent", DrawSetSizePercent},
     {113, "MoveThrust", MoveThrust},
     {114, "VarMulAdd", VarMulAdd},
     {115, "DirOfVelocity32", DirOfVelocity32},
@@ -197,7 +198,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {176, "SaveWriteGlobal", SaveWriteGlobal},
     {177, "ViewAreaTest", DoNothing},
     {178, "ViewAreaLeave", DoNothing},
-    {179, "AnimUpdate", DoNothing},
+    {179, "AnimUpdate", AnimUpdate},
     {180, "EventSpawnChildren", DoNothing},
     {181, "EventSpawnChildrenDown", DoNothing},
     {182, "SaveLoadEvent", SaveLoadEvent},
@@ -219,7 +220,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {198, "DebugPrintVar", DoNothing},
     {199, "AudioSeek", DoNothing},
     {200, "AudioSetRate", DoNothing},
-    {201, "DrawSetPerspectiveZoom", DoNothing},
+    {201, "DrawSetPerspectiveZoom", DrawSetPerspectiveZoom},
     {202, "ParentOrbit", DoNothing},
     {203, "HitParticlesBoxTrail", DoNothing},
     {204, "VarSin4096", VarSin4096},
@@ -243,8 +244,8 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {222, "DrawEllipse", DoNothing},
     {223, "VarPointLineDistance", VarPointLineDistance},
     {224, "MovePosByDir4096", MovePosByDir4096},
-    {225, "AnimStepBackward", DoNothing},
-    {226, "AnimStepBackwardOnce", DoNothing},
+    {225, "AnimStepBackward", AnimStepBackward},
+    {226, "AnimStepBackwardOnce", AnimStepBackwardOnce},
     {227, "MapCollideKeepVelocity", DoNothing},
     {228, "MapSlopeFloorCorner", DoNothing},
     {229, "MapSlopeCeilingCorner", DoNothing},
@@ -256,7 +257,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {235, "DebugPrintBits", DoNothing},
     {236, "ParentFollowFrame", DoNothing},
     {237, "LabelSetChar", LabelSetChar},
-    {238, "AnimSetKeepFrame", DoNothing},
+    {238, "AnimSetKeepFrame", AnimSetKeepFrame},
     {239, "PadLearnButton", PadLearnButton},
     {240, "EmitterSetAimTarget", DoNothing},
     {241, "DrawLineAdd", DoNothing},
@@ -275,7 +276,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {254, "HitParticlesGroupCircle", DoNothing},
     {255, "HitParticlesZoomBox", DoNothing},
     {256, "HitParticlesZoomCircle", DoNothing},
-    {257, "PathStep", DoNothing},
+    {257, "PathStep", PathStep},
     {258, "MoveRideOn", MoveRideOn},
 }};
 static_assert(RowsInNumberOrder(kEventFunctionRows));
