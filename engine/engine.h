@@ -14,6 +14,7 @@
 #include "engine/file_cache_state.h"
 #include "engine/font_state.h"
 #include "engine/function_table_state.h"
+#include "engine/input_record_state.h"
 #include "engine/input_state.h"
 #include "engine/media_state.h"
 #include "engine/music_state.h"
@@ -44,6 +45,7 @@ struct Engine {
   SceneFileState sceneFile;
   SceneState scene;
   InputState input;
+  InputRecordState record;
   DrawState draw;
   FontState fonts;
   D3DState d3d;

@@ -108,6 +108,10 @@ int main(int argc, char** argv) {
 
   Seed("pack_file", "two-images", Pack());
 
+  // A recording: a frame without input, right and up held, button 1, the end mark.
+  Seed("record_file", "recording",
+       fixture::RecordFile(4321, 5, {{0, 1}, {3, 20}, {16, 4}, {0, 35}, {255, 0}}));
+
   fixture::Picture p{7, 5, {}};
   for (int i = 0; i < 35; ++i) p.pixels.push_back(0x10305070u * static_cast<uint32_t>(i % 6));
   Seed("bmp", "rgb24", fixture::BmpBytes(p));

@@ -52,6 +52,8 @@ class Host {
 
   // --- clock (milliseconds, wrapping at 32 bits)
   virtual uint32_t timeMs() = 0;
+  // The calendar clock in whole seconds, for seeds taken from the time.
+  virtual int64_t timeSeconds() = 0;
   virtual void sleepMs(uint32_t ms) = 0;
   virtual void yieldSlice() = 0;  // gives up the rest of the time slice
 

@@ -1,7 +1,7 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types to a MIDI tune, a scene of text with a choice, then
-// two scenes of bouncing balls over a streamed Ogg loop, the first saving the game and the
-// second loading it back; Space plays a sound effect in them.
+// shows every family of 2-D draw types to a MIDI tune, a scene of text with a choice, a
+// scene the player steers, then two scenes of bouncing balls over a streamed Ogg loop, the
+// first saving the game and the second loading it back; Space plays a sound effect in them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,11 @@ class SceneEvents {
     e.set(fld::moveType, 1);
     pending_.push_back({events_.size() - 1, lines});
     return e;
+  }
+  // A record that the scene's sprites refer to; returns its index.
+  int32_t add(const orvel::Event& e) {
+    events_.push_back(e);
+    return static_cast<int32_t>(events_.size()) - 1;
   }
   // A label in the bitmap font under a cell.
   void label(int32_t x, int32_t y, const char* text) {
@@ -385,6 +391,138 @@ std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
   return lines;
 }
 
+// The steered scene's pictures: a ship whose nose points the way of each digit of the
+// numeric keypad (frame k for digit k, 5 the ship at rest), a chaser whose nose points
+// in each of 16 directions, and a crosshair.
+constexpr int kShip = 32, kChaser = 24;
+
+// Frame `frame` of a strip of round bodies, each with a bright nose toward (nx, ny).
+fixture::Picture Bodies(int size, int frames, void (*nose)(int frame, double& nx, double& ny),
+                        uint32_t body, uint32_t tip) {
+  fixture::Picture p{size * frames, size, {}};
+  const double c = (size - 1) / 2.0, r = size / 2.0 - 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size * frames; ++x) {
+      double nx = 0, ny = 0;
+      nose(x / size, nx, ny);
+      const double dx = x % size - c, dy = y - c;
+      const double tx = dx - nx * r * 0.6, ty = dy - ny * r * 0.6;
+      uint32_t colour = 0;
+      if (dx * dx + dy * dy <= r * r) colour = body;
+      if (tx * tx + ty * ty <= r * r * 0.12) colour = tip;
+      p.pixels.push_back(colour);
+    }
+  return p;
+}
+
+void KeypadNose(int digit, double& nx, double& ny) {
+  // Digits 1-9 as the keypad lays them out: 7 8 9 on top, 1 2 3 below.
+  if (digit < 1 || digit == 5) return;
+  const int column = (digit - 1) % 3 - 1, row = 1 - (digit - 1) / 3;
+  const double length = std::sqrt(double(column * column + row * row));
+  nx = column / length;
+  ny = row / length;
+}
+
+void SixteenNose(int direction, double& nx, double& ny) {
+  const double a = direction * 2 * std::numbers::pi / 16;
+  nx = std::sin(a);
+  ny = -std::cos(a);
+}
+
+uint32_t Crosshair(int x, int y) {
+  return (x == 6 || y == 6) && !(x == 6 && y == 6) ? Rgb(255, 255, 255) : 0;
+}
+
+// A scene the player steers: a ship moved 8 ways by the arrow keys or the first gamepad
+// and kept on the screen, a chaser that steers toward it and turns its nose to it, a
+// moon circling on its polar motion, and a crosshair on the mouse. Space or button 1 of
+// the gamepad goes on to scene `next`.
+std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& dir, int32_t scene,
+                                                   int32_t next) {
+  enum : int32_t {
+    MoveClampToArea = 35,
+    MoveToward = 46,
+    AnimSet = 54,
+    DirToEvent16 = 67,
+    MoveToMouse = 84,
+    MoveByAngleSpeed = 85,
+    Move8ByInputKeypad = 86,
+    MoveTurn = 125,
+    IfPadButton = 163,
+  };
+  enum : int32_t { KeySpace = 84, NowAnm = 21, B0 = 100 };
+  // The font at the image number the labels draw from.
+  enum : int32_t { Back, Ship, Font, Chaser, Moon, Cross };
+  static_assert(int32_t{Font} == int32_t{Images::Font});
+  const std::vector<std::pair<std::string, plat::Bytes>> images = {
+      {"steer_back.bmp", fixture::BmpBytes(Paint(16, 16, Checker))},
+      {"steer_ship.bmp",
+       fixture::BmpBytes(Bodies(kShip, 10, KeypadNose, Rgb(70, 150, 230), Rgb(255, 240, 120)))},
+      {"font.bmp", plat::SystemFontBitmapFile()},
+      {"steer_chaser.bmp",
+       fixture::BmpBytes(Bodies(kChaser, 16, SixteenNose, Rgb(200, 60, 60), Rgb(255, 200, 200)))},
+      {"steer_moon.bmp", fixture::BmpBytes(Paint(32, 32, Ball))},
+      {"steer_cross.bmp", fixture::BmpBytes(Paint(13, 13, Crosshair))},
+  };
+  std::vector<fixture::SceneEntry> records;
+  for (const auto& [name, bytes] : images) {
+    WriteFile(dir / name, bytes);
+    records.push_back({scene, 100, name});
+  }
+
+  SceneEvents s;
+  // Event 0, at the origin, also stands for the screen the ship is kept on.
+  s.sprite(9, Back, 0, 0, 16, 16);
+  // One frame an animation: animation k shows frame k.
+  orvel::Event table = fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended);
+  for (int k = 0; k < 16; ++k) table.set(fld::animationEntry(k), k);
+  const int32_t frames = s.add(table);
+
+  orvel::Event& ship = s.scripted({{MoveClampToArea, 0, 0, 0, 0},
+                                   {Move8ByInputKeypad, 400, 0, 0, 0},
+                                   {AnimSet, 0, NowAnm, 0, 0},
+                                   {IfPadButton, 1, 1, 5, 0},
+                                   {kIfEqual, KeySpace, 0, 100, 6},
+                                   {SceneChange, next, 0, 0, 0}},
+                                  0, Ship, 304, 224, kShip, kShip);
+  ship.set(fld::animTableEvent, frames);
+  ship.set(fld::framesPerRow, 10);
+  ship.set(fld::initAnim, int16_t{5});
+  ship.set(fld::initFrame, int16_t{5});
+  ship.set(fld::centreOffsetX, kShip / 2);
+  ship.set(fld::centreOffsetY, kShip / 2);
+  const int32_t shipIndex = 2;
+
+  orvel::Event& chaser = s.scripted({{MoveToward, shipIndex, 150, 0, 0},
+                                     {DirToEvent16, shipIndex, 0, B0, 0},
+                                     {AnimSet, 0, B0, 0, 0}},
+                                    0, Chaser, 40, 40, kChaser, kChaser);
+  chaser.set(fld::animTableEvent, frames);
+  chaser.set(fld::framesPerRow, 16);
+  chaser.set(fld::centreOffsetX, kChaser / 2);
+  chaser.set(fld::centreOffsetY, kChaser / 2);
+
+  // Turning two steps a frame at 3 pixels a frame: a circle of about 61 pixels.
+  orvel::Event& moon = s.scripted({{MoveTurn, 2, 0, 0, 0}, {MoveByAngleSpeed, 0, 0, 0, 0}}, 0, Moon,
+                                  470, 240, 32, 32);
+  moon.set(fld::moveType, 3);  // its list moves it: no velocity added besides
+  moon.set(fld::cMAngle, 0);
+  moon.set(fld::cMSpeed, 3.0f);
+
+  s.scripted({{MoveToMouse, 0, 0, 0, 0}}, 0, Cross, 0, 0, 13, 13);
+  s.label(16, 448, "arrows, pad");
+  s.label(112, 448, ": steer");
+  s.label(16, 460, "space, btn1");
+  s.label(112, 460, ": go on");
+
+  fixture::EventFileSpec layout;
+  layout.events = s.finish();
+  WriteFile(dir / "steer.evt", fixture::EventDataFile(layout));
+  records.push_back({scene, 600, "steer.evt"});
+  return records;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -412,8 +550,10 @@ int main(int argc, char** argv) {
                           {SceneChange, 4, 0, 0, 0},
                           {IfEqual, G2, 0, 100, 5},
                           {MidiPlay, 1, 0, 1, 0}}));
-  // Scene 4: a typewriter line and a message window; "yes" goes on to the bouncing balls.
-  add(WriteTextScene(dir, 4, 2));
+  // Scene 4: a typewriter line and a message window; "yes" goes on to the steered scene.
+  add(WriteTextScene(dir, 4, 5));
+  // Scene 5: the player steers until Space or button 1, then the bouncing balls.
+  add(WriteSteeredScene(dir, 5, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},

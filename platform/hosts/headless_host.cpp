@@ -186,6 +186,7 @@ void HeadlessHost::apply(const Command& c) {
     } else if (w[2] == "button") {
       int b = ParseDecimal(w[3]);
       if (b < 0 || b > 31) return;
+      joy.buttons[static_cast<size_t>(b)] = arg(4) == "down";
       joy.device.push({JoyButton0 + static_cast<uint32_t>(b), arg(4) == "down" ? 0x80u : 0u, now,
                        input_.nextSequence++});
     }

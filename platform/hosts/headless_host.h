@@ -33,6 +33,8 @@ class HeadlessHost : public Host {
   ~HeadlessHost() override;
 
   uint32_t timeMs() override;
+  // The virtual clock's seconds, so runs that seed from the clock repeat.
+  int64_t timeSeconds() override { return static_cast<int64_t>(thirds_ / 3000); }
   void sleepMs(uint32_t ms) override;
   void yieldSlice() override;
   void waitMessage() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/cp932.h"
@@ -129,6 +130,13 @@ void SdlHost::openJoysticks() {
     }
   }
   input_.joysticks.resize(joysticks_.size());
+  // Where the axes rest before they first move.
+  for (size_t k = 0; k < joysticks_.size(); ++k) {
+    const int axes = std::min(SDL_JoystickNumAxes(joysticks_[k]), 8);
+    for (int a = 0; a < axes; ++a)
+      input_.joysticks[k].axes[static_cast<size_t>(a)] =
+          JoystickAxisValue(a, SDL_JoystickGetAxis(joysticks_[k], a));
+  }
 }
 
 namespace {
@@ -165,6 +173,9 @@ void SdlHost::runSilentAudio() {
 
 uint32_t SdlHost::timeMs() {
   return SDL_GetTicks();
+}
+int64_t SdlHost::timeSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
 }
 void SdlHost::sleepMs(uint32_t ms) {
   SDL_Delay(ms);
@@ -496,7 +507,7 @@ void SdlHost::pumpEvents() {
         JoystickDevice& joy = input_.joysticks[static_cast<size_t>(it - joystickIds_.begin())];
         if (e.type == SDL_JOYAXISMOTION) {
           if (e.jaxis.axis >= 8) break;
-          int32_t value = static_cast<int32_t>(std::lround(e.jaxis.value * 1000.0 / 32768.0));
+          const int32_t value = JoystickAxisValue(e.jaxis.axis, e.jaxis.value);
           joy.axes[e.jaxis.axis] = value;
           joy.device.push({static_cast<uint32_t>(e.jaxis.axis * 4), static_cast<uint32_t>(value),
                            now, input_.nextSequence++});
@@ -506,6 +517,7 @@ void SdlHost::pumpEvents() {
                            now, input_.nextSequence++});
         } else {
           if (e.jbutton.button >= 32) break;
+          joy.buttons[e.jbutton.button] = e.type == SDL_JOYBUTTONDOWN;
           joy.device.push({JoyButton0 + e.jbutton.button, e.type == SDL_JOYBUTTONDOWN ? 0x80u : 0u,
                            now, input_.nextSequence++});
         }

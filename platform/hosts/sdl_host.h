@@ -19,6 +19,7 @@ class SdlHost : public Host {
   ~SdlHost() override;
 
   uint32_t timeMs() override;
+  int64_t timeSeconds() override;
   void sleepMs(uint32_t ms) override;
   void yieldSlice() override;
   void waitMessage() override;
