@@ -5,7 +5,7 @@
 
 #include "audio/media_players.h"
 #include "audio/sound.h"
-#include "d3d/d3d_device.h"
+#include "d3d/event_flats.h"
 #include "data/event_data_file.h"
 #include "data/map_file.h"
 #include "data/save_file.h"
@@ -14,6 +14,7 @@
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
+#include "draw/textures.h"
 #include "engine/engine.h"
 #include "events/event_table.h"
 #include "input/input_system.h"
