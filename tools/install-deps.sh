@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libpixman-1-dev
   xvfb xauth xdotool x11-utils
   clang libclang-rt-dev
+  libosmesa6-dev
 )
 
 missing=()
