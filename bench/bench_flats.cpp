@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture/game_builder.h"
 #include "platform/device3d.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/surface.h"
@@ -54,14 +55,9 @@ struct Ours {
         buffer(d3d.createVertexBuffer(4)) {
     const plat::PixelFormat f = depth32 ? plat::PixelFormat::Argb8888 : plat::PixelFormat::Argb1555;
     texture = display.createSurface(kSide, kSide, f);
-    const plat::FormatMasks m = plat::MasksOf(f);
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        const uint32_t c = TexelArgb(x, y);
-        uint32_t p = plat::PixelFromColor(f, (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16);
-        p |= ((c >> 24) >> (8 - __builtin_popcount(m.alpha))) << __builtin_ctz(m.alpha);
-        texture->setPixelAt(x, y, p);
-      }
+      for (int x = 0; x < kSide; ++x)
+        texture->setPixelAt(x, y, fixture::PixelOfArgb(f, TexelArgb(x, y)));
     plat::RenderState& s = device->state();
     s.alphaOp = plat::TextureOp::Modulate;
     s.alphaBlendEnable = true;

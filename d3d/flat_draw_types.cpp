@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 #include "d3d/d3d_device.h"
 #include "d3d/flat_drawing.h"
@@ -194,24 +195,24 @@ void DrawFlatFlash(Engine& engine, int32_t eventIndex) {
   el4D::Flat::Draw(engine, flat);
 }
 
-void DrawFlatDigitsAlpha(Engine& engine, int32_t eventIndex) {
-  DrawDigits(engine, eventIndex, BlendModeAlpha);
+template <int32_t Mode>
+void DrawFlatDigits(Engine& engine, int32_t eventIndex) {
+  DrawDigits(engine, eventIndex, Mode);
 }
-void DrawFlatDigitsAdd(Engine& engine, int32_t eventIndex) {
-  DrawDigits(engine, eventIndex, BlendModeAdd);
+template <int32_t Mode>
+void DrawFlatQuad(Engine& engine, int32_t eventIndex) {
+  DrawQuad(engine, eventIndex, Mode);
 }
-void DrawFlatQuadAlpha(Engine& engine, int32_t eventIndex) {
-  DrawQuad(engine, eventIndex, BlendModeAlpha);
+template <int32_t Mode>
+void DrawFlatText(Engine& engine, int32_t eventIndex) {
+  DrawText(engine, eventIndex, Mode);
 }
-void DrawFlatQuadAdd(Engine& engine, int32_t eventIndex) {
-  DrawQuad(engine, eventIndex, BlendModeAdd);
-}
-void DrawFlatTextAlpha(Engine& engine, int32_t eventIndex) {
-  DrawText(engine, eventIndex, BlendModeAlpha);
-}
-void DrawFlatTextAdd(Engine& engine, int32_t eventIndex) {
-  DrawText(engine, eventIndex, BlendModeAdd);
-}
+template void DrawFlatDigits<BlendModeAlpha>(Engine&, int32_t);
+template void DrawFlatDigits<BlendModeAdd>(Engine&, int32_t);
+template void DrawFlatQuad<BlendModeAlpha>(Engine&, int32_t);
+template void DrawFlatQuad<BlendModeAdd>(Engine&, int32_t);
+template void DrawFlatText<BlendModeAlpha>(Engine&, int32_t);
+template void DrawFlatText<BlendModeAdd>(Engine&, int32_t);
 
 void DrawMapFlat(Engine& engine, int32_t eventIndex, int32_t offsetX, int32_t offsetY,
                  int32_t firstColumn, int32_t firstRow, int32_t left, int32_t top, int32_t right,
@@ -228,13 +229,10 @@ void DrawMapFlat(Engine& engine, int32_t eventIndex, int32_t offsetX, int32_t of
   const float zoomPercent = e->get(fld::dZoom);
   d.minFilterMode = d.magFilterMode = kPointFilter;
   float uvStart = 0, inset = zoomPercent == 100 ? 0.f : -0.5f;
-  if (e->get(kTileXSpeed) != 0) {
-    d.minFilterMode = kLinearFilter;
-    uvStart = 0.5f;
-    if (zoomPercent != 100) inset = -0.9f;
-  }
-  if (e->get(kTileYSpeed) != 0) {
-    d.magFilterMode = kLinearFilter;
+  for (auto [speed, mode] : {std::pair{kTileXSpeed, &D3DState::minFilterMode},
+                             std::pair{kTileYSpeed, &D3DState::magFilterMode}}) {
+    if (e->get(speed) == 0) continue;
+    d.*mode = kLinearFilter;
     uvStart = 0.5f;
     if (zoomPercent != 100) inset = -0.9f;
   }

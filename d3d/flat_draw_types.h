@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "d3d/d3d_device.h"
+#include "engine/event_table_state.h"
+
 namespace orvel {
 
 struct Engine;
@@ -15,15 +18,22 @@ void DrawFlatAlpha(Engine& engine, int32_t eventIndex);
 void DrawFlatAdd(Engine& engine, int32_t eventIndex);
 void DrawFlatMultiply(Engine& engine, int32_t eventIndex);
 void DrawFlatFlash(Engine& engine, int32_t eventIndex);
-// l0 in decimal, one glyph a digit from right to left, each turned about its centre.
-void DrawFlatDigitsAlpha(Engine& engine, int32_t eventIndex);
-void DrawFlatDigitsAdd(Engine& engine, int32_t eventIndex);
-// The source rectangle on the four corners f0..f7, the texture in perspective.
-void DrawFlatQuadAlpha(Engine& engine, int32_t eventIndex);
-void DrawFlatQuadAdd(Engine& engine, int32_t eventIndex);
-// The label formatted with l0 in a bitmap font, neither turned nor zoomed.
-void DrawFlatTextAlpha(Engine& engine, int32_t eventIndex);
-void DrawFlatTextAdd(Engine& engine, int32_t eventIndex);
+// By blend mode (BlendModeAlpha or BlendModeAdd):
+// l0 in decimal, one glyph a digit from right to left, each turned about its centre;
+template <int32_t Mode>
+void DrawFlatDigits(Engine& engine, int32_t eventIndex);
+// the source rectangle on the four corners f0..f7, the texture in perspective;
+template <int32_t Mode>
+void DrawFlatQuad(Engine& engine, int32_t eventIndex);
+// the label formatted with l0 in a bitmap font, neither turned nor zoomed.
+template <int32_t Mode>
+void DrawFlatText(Engine& engine, int32_t eventIndex);
+inline constexpr FrameFunction DrawFlatDigitsAlpha = DrawFlatDigits<BlendModeAlpha>;
+inline constexpr FrameFunction DrawFlatDigitsAdd = DrawFlatDigits<BlendModeAdd>;
+inline constexpr FrameFunction DrawFlatQuadAlpha = DrawFlatQuad<BlendModeAlpha>;
+inline constexpr FrameFunction DrawFlatQuadAdd = DrawFlatQuad<BlendModeAdd>;
+inline constexpr FrameFunction DrawFlatTextAlpha = DrawFlatText<BlendModeAlpha>;
+inline constexpr FrameFunction DrawFlatTextAdd = DrawFlatText<BlendModeAdd>;
 
 // The map of map layer eventIndex (its b0) over the clip rectangle, one flat a cell,
 // scaled by its dZoom about its centre offset; the pixel offset and first cell as the

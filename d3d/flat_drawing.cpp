@@ -61,17 +61,13 @@ void DrawTiledScroll(Engine& engine, float speedX, float speedY, float offsetX, 
 void PrintBitmapFont(Engine& engine, int32_t x, int32_t y, int32_t flat, int32_t glyphsPerRow,
                      int32_t cellWidth, int32_t cellHeight, int32_t spacing,
                      std::string_view format, int32_t value) {
-  constexpr size_t kTextLimit = 255;
-  if (glyphsPerRow == 0) return;
-  int64_t at = x;
-  for (const char ch : FormatLabel(format, value, kTextLimit)) {
-    const int64_t g = static_cast<int64_t>(static_cast<unsigned char>(ch)) - 32;
-    const int64_t l = g % glyphsPerRow * cellWidth, top = g / glyphsPerRow * cellHeight;
-    Flat::SetImageRect(engine, static_cast<float>(at), static_cast<float>(y), flat,
-                       static_cast<float>(l), static_cast<float>(top),
-                       static_cast<float>(l + cellWidth), static_cast<float>(top + cellHeight));
-    at += int64_t{cellWidth} + spacing;
-  }
+  ForEachGlyph(format, value, x, glyphsPerRow, cellWidth, cellHeight, spacing,
+               [&](int64_t at, int64_t l, int64_t t) {
+                 Flat::SetImageRect(engine, static_cast<float>(at), static_cast<float>(y), flat,
+                                    static_cast<float>(l), static_cast<float>(t),
+                                    static_cast<float>(l + cellWidth),
+                                    static_cast<float>(t + cellHeight));
+               });
 }
 
 }  // namespace orvel::el4D

@@ -341,18 +341,6 @@ inline uint32_t FactorOf(BlendFactor f, uint32_t src, uint32_t dst, int shift) {
   return 0;
 }
 
-template <BlendFactor S, BlendFactor D>
-inline uint32_t BlendPixel(uint32_t src, uint32_t dst) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
-    const uint32_t v =
-        Mul8(sc, FactorOf(S, src, dst, shift)) + Mul8(dc, FactorOf(D, src, dst, shift));
-    out |= std::min<uint32_t>(v, 255) << shift;
-  }
-  return out;
-}
-
 inline uint32_t BlendPixelAny(BlendFactor s, BlendFactor d, uint32_t src, uint32_t dst) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -362,6 +350,12 @@ inline uint32_t BlendPixelAny(BlendFactor s, BlendFactor d, uint32_t src, uint32
     out |= std::min<uint32_t>(v, 255) << shift;
   }
   return out;
+}
+
+// The same with factors fixed at compile time, for the pairs the flats use.
+template <BlendFactor S, BlendFactor D>
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst) {
+  return BlendPixelAny(S, D, src, dst);
 }
 
 struct BlendJob {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d3d/d3d_device.h"
@@ -22,6 +23,7 @@
 #include "draw/textures.h"
 #include "events/event_table.h"
 #include "fixture/game_builder.h"
+#include "fixture/game_data.h"
 #include "tests/support/draw_engine.h"
 #include "tests/support/in_folder.h"
 
@@ -66,33 +68,19 @@ class ThreeD : public ::testing::TestWithParam<bool> {
     engine().draw.surfaceImageWidths[static_cast<size_t>(index)] = w;
     engine().draw.surfaceImageHeights[static_cast<size_t>(index)] = h;
     plat::Surface& s = e.surface(index);
-    const plat::FormatMasks m = plat::MasksOf(s.format());
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t c = argb(x, y);
-        uint32_t p =
-            plat::PixelFromColor(s.format(), (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16);
-        if (m.alpha)
-          p |= ((c >> 24) >> (8 - __builtin_popcount(m.alpha))) << __builtin_ctz(m.alpha);
-        s.setPixelAt(x, y, p);
-      }
+      for (int x = 0; x < w; ++x) s.setPixelAt(x, y, fixture::PixelOfArgb(s.format(), argb(x, y)));
     return index;
   }
   // Sprite event i of a 3-D draw type at (x, y) showing all of a w x h texture through
   // its own flat, at 100 % and full opacity.
   Event& sprite(int i, int32_t type, int tex, float x, float y, int w, int h) {
     Event& ev = engine().events.eventTable[static_cast<size_t>(i)];
-    ev = Event{};
-    ev.set(fld::kind, orvel::SpriteEvent);
-    ev.set(fld::dDrawFn, type);
-    ev.set(fld::dXdwpos, x);
-    ev.set(fld::dYdwpos, y);
-    ev.set(fld::frameWidth, w);
-    ev.set(fld::frameHeight, h);
-    ev.set(fld::framesPerRow, 1);
+    ev = fixture::MakeSprite(type, 0, 0, 0, w, h);
+    for (auto [field, value] : {std::pair{fld::dXdwpos, x}, {fld::dYdwpos, y}, {fld::dZoom, 100.f}})
+      ev.set(field, value);
     ev.set(fld::dDrawX2, w);
     ev.set(fld::dDrawY2, h);
-    ev.set(fld::dZoom, 100.0f);
     ev.set(fld::dBlend, 100);
     engine().events.eventFlats[static_cast<size_t>(i)] = Flat::Load(engine(), tex);
     return ev;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fixture/game_builder.h"
 #include "platform/device3d.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/surface.h"
@@ -44,8 +45,20 @@ class Rasteriser : public ::testing::TestWithParam<bool> {
     v[2] = {x1, y1, 0, rhwBottom, diffuse, 0xFF000000, 1, 1};
     v[3] = {x1, y0, 0, rhwTop, diffuse, 0xFF000000, 1, 0};
     buffer->unlock();
+    ASSERT_EQ(draw(), plat::SurfaceResult::Ok);
+  }
+  // The buffer's vertices changed by edit, then drawn as the flats' two triangles.
+  template <class F>
+  void redraw(F edit) {
+    TlVertex* v;
+    ASSERT_EQ(buffer->lock(&v), plat::SurfaceResult::Ok);
+    edit(v);
+    buffer->unlock();
+    draw();
+  }
+  plat::SurfaceResult draw() {
     static const uint16_t kIndices[6] = {0, 1, 2, 1, 3, 2};
-    ASSERT_EQ(device->drawIndexedTriangles(*buffer, kIndices, 6), plat::SurfaceResult::Ok);
+    return device->drawIndexedTriangles(*buffer, kIndices, 6);
   }
   void fill(uint32_t colour) {
     target->fill(nullptr, plat::PixelFromColor(target->format(), colour));
@@ -57,16 +70,9 @@ class Rasteriser : public ::testing::TestWithParam<bool> {
   // A texture of the format with the pixels (0xAARRGGBB), row by row.
   std::unique_ptr<plat::Surface> texture(PixelFormat f, int w, int h, std::vector<uint32_t> argb) {
     auto t = display.createSurface(w, h, f);
-    const plat::FormatMasks m = plat::MasksOf(f);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t c = argb[static_cast<size_t>(y * w + x)];
-        const uint32_t bgr = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
-        uint32_t p = plat::PixelFromColor(f, bgr);
-        if (m.alpha)
-          p |= ((c >> 24) >> (8 - __builtin_popcount(m.alpha))) << __builtin_ctz(m.alpha);
-        t->setPixelAt(x, y, p);
-      }
+      for (int x = 0; x < w; ++x)
+        t->setPixelAt(x, y, fixture::PixelOfArgb(f, argb[static_cast<size_t>(y * w + x)]));
     return t;
   }
 
@@ -143,18 +149,15 @@ TEST_P(Rasteriser, InterpolatesTextureCoordinatesInPerspective) {
   for (int x = 0; x < 64; ++x) ramp.push_back(0xFF000000u | static_cast<uint32_t>(x * 4) << 16);
   auto t = texture(PixelFormat::Argb8888, 64, 1, ramp);
   device->setTexture(t.get());
-  TlVertex* v;
-  ASSERT_EQ(buffer->lock(&v), plat::SurfaceResult::Ok);
-  v[0] = {0, 1, 0, 4, 0xFFFFFFFF, 0, 0, 0};
-  v[1] = {0, 0, 0, 4, 0xFFFFFFFF, 0, 0, 0};
-  v[2] = {64, 1, 0, 1, 0xFFFFFFFF, 0, 1, 0};
-  v[3] = {64, 0, 0, 1, 0xFFFFFFFF, 0, 1, 0};
-  buffer->unlock();
-  const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
-  device->drawIndexedTriangles(*buffer, indices, 6);
+  redraw([](TlVertex* v) {
+    v[0] = {0, 1, 0, 4, 0xFFFFFFFF, 0, 0, 0};
+    v[1] = {0, 0, 0, 4, 0xFFFFFFFF, 0, 0, 0};
+    v[2] = {64, 1, 0, 1, 0xFFFFFFFF, 0, 1, 0};
+    v[3] = {64, 0, 0, 1, 0xFFFFFFFF, 0, 1, 0};
+  });
   EXPECT_NEAR(static_cast<int>(red(32, 0)), 4 * 12, GetParam() ? 4 : 8);  // texel 12.8
   device->state().perspectiveCorrection = false;
-  device->drawIndexedTriangles(*buffer, indices, 6);
+  draw();
   EXPECT_NEAR(static_cast<int>(red(32, 0)), 4 * 32, GetParam() ? 4 : 8);
 }
 
@@ -229,15 +232,12 @@ TEST_P(Rasteriser, TestsDepthLessOrEqualAndClipsToTheViewport) {
   const uint32_t grey = GetParam() ? 0x80 : 0x84;  // 0x80 in five bits, widened
   EXPECT_EQ(red(4, 4), grey);
   // White at depth 0.5, behind what is there: hidden.
-  TlVertex* v;
-  buffer->lock(&v);
-  for (int i = 0; i < 4; ++i) {
-    v[i].z = 0.5f;
-    v[i].diffuse = 0xFFFFFFFF;
-  }
-  buffer->unlock();
-  const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
-  device->drawIndexedTriangles(*buffer, indices, 6);
+  redraw([](TlVertex* v) {
+    for (int i = 0; i < 4; ++i) {
+      v[i].z = 0.5f;
+      v[i].diffuse = 0xFFFFFFFF;
+    }
+  });
   EXPECT_EQ(red(4, 4), grey);
   // The viewport clips; one outside the target is refused and the old one stays.
   fill(0);
@@ -253,11 +253,7 @@ TEST_P(Rasteriser, TestsDepthLessOrEqualAndClipsToTheViewport) {
 
 TEST_P(Rasteriser, RefusesDrawsOutsideAScene) {
   device->endScene();
-  TlVertex* v;
-  buffer->lock(&v);
-  buffer->unlock();
-  const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
-  EXPECT_EQ(device->drawIndexedTriangles(*buffer, indices, 6), plat::SurfaceResult::Refused);
+  EXPECT_EQ(draw(), plat::SurfaceResult::Refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Rasteriser, ::testing::Bool(),
