@@ -189,6 +189,8 @@ inline uint32_t ApplyStage(const StageOps& ops, uint32_t texel, uint32_t diffuse
   // The common stage, texture times diffuse in every channel, in one piece.
   if (ops.textureTimesDiffuse) {
     if (diffuse == 0xFFFFFFFFu) return texel;
+    if ((diffuse | 0xFF000000u) == 0xFFFFFFFFu)
+      return (texel & 0x00FFFFFFu) | Mul8(A(texel), A(diffuse)) << 24;
     return Argb(Mul8(A(texel), A(diffuse)), Mul8(R(texel), R(diffuse)), Mul8(G(texel), G(diffuse)),
                 Mul8(B(texel), B(diffuse)));
   }
@@ -225,6 +227,25 @@ void ShadeSpan(const TriangleSetup& ts, const StageOps& ops, int x, int y, int n
     const float t0 = static_cast<float>(ts.t.at(px, py)), dt = static_cast<float>(ts.t.dx);
     if (ts.flatColour && !ts.specular) {
       const uint32_t d = ts.diffuse;
+      if constexpr (Textured && !Linear) {
+        // A span that stays inside the texture steps in 16.16 fixed point, unwrapped.
+        const float s1 = s0 + ds * static_cast<float>(n - 1),
+                    t1 = t0 + dt * static_cast<float>(n - 1);
+        const float w = static_cast<float>(ts.texture.width),
+                    h = static_cast<float>(ts.texture.height);
+        if (s0 >= 0 && s1 >= 0 && s0 < w && s1 < w && t0 >= 0 && t1 >= 0 && t0 < h && t1 < h &&
+            w < 32768 && h < 32768) {
+          int32_t S = static_cast<int32_t>(s0 * 65536), T = static_cast<int32_t>(t0 * 65536);
+          const int32_t dS = static_cast<int32_t>(ds * 65536),
+                        dT = static_cast<int32_t>(dt * 65536);
+          const int32_t maxS = ts.texture.width - 1, maxT = ts.texture.height - 1;
+          for (int i = 0; i < n; ++i, S += dS, T += dT) {
+            const int x = std::min(S >> 16, maxS), y = std::min(T >> 16, maxT);
+            out[i] = ApplyStage(ops, Texel<F>(ts.texture.row(std::max(y, 0)), std::max(x, 0)), d);
+          }
+          return;
+        }
+      }
       for (int i = 0; i < n; ++i) {
         uint32_t texel = 0xFFFFFFFFu;
         if constexpr (Textured) {
@@ -358,6 +379,20 @@ inline uint32_t BlendPixel(uint32_t src, uint32_t dst) {
   return BlendPixelAny(S, D, src, dst);
 }
 
+// round(x * a / 255) in the two 8-bit lanes 0x00FF00FF of x at once.
+inline uint32_t Mul8Lanes(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0x00FF00FFu) * a + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// The alpha pair: a + (255 - a) = 255, so no lane can exceed 255.
+inline uint32_t BlendAlphaPixel(uint32_t src, uint32_t dst) {
+  const uint32_t a = A(src), ia = 255 - a;
+  const uint32_t rb = Mul8Lanes(src, a) + Mul8Lanes(dst, ia);
+  const uint32_t g = Mul8Lanes(src >> 8, a) + Mul8Lanes(dst >> 8, ia);
+  return (rb & 0x00FF00FFu) | (g & 0xFFu) << 8;
+}
+
 struct BlendJob {
   BlendFactor src, dest;
   bool enabled;
@@ -377,7 +412,7 @@ void BlendSpan(const BlendJob& job, uint8_t* row, const uint32_t* src, const uin
     } else {
       const uint32_t d = ReadDest<Depth32>(p);
       if constexpr (Mode == 1)
-        c = BlendPixel<BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha>(s, d);
+        c = BlendAlphaPixel(s, d);
       else if constexpr (Mode == 2)
         c = BlendPixel<BlendFactor::SrcAlpha, BlendFactor::One>(s, d);
       else if constexpr (Mode == 3)
