@@ -235,13 +235,17 @@ void ShadeSpan(const TriangleSetup& ts, const StageOps& ops, int x, int y, int n
                     h = static_cast<float>(ts.texture.height);
         if (s0 >= 0 && s1 >= 0 && s0 < w && s1 < w && t0 >= 0 && t1 >= 0 && t0 < h && t1 < h &&
             w < 32768 && h < 32768) {
-          int32_t S = static_cast<int32_t>(s0 * 65536), T = static_cast<int32_t>(t0 * 65536);
-          const int32_t dS = static_cast<int32_t>(ds * 65536),
-                        dT = static_cast<int32_t>(dt * 65536);
-          const int32_t maxS = ts.texture.width - 1, maxT = ts.texture.height - 1;
+          // One pixel has no step; over more, a step is below the texture's size.
+          const bool steps = n > 1;
+          int64_t S = static_cast<int64_t>(s0 * 65536), T = static_cast<int64_t>(t0 * 65536);
+          const int64_t dS = steps ? static_cast<int64_t>(ds * 65536) : 0,
+                        dT = steps ? static_cast<int64_t>(dt * 65536) : 0;
+          const int64_t maxS = ts.texture.width - 1, maxT = ts.texture.height - 1;
           for (int i = 0; i < n; ++i, S += dS, T += dT) {
-            const int x = std::min(S >> 16, maxS), y = std::min(T >> 16, maxT);
-            out[i] = ApplyStage(ops, Texel<F>(ts.texture.row(std::max(y, 0)), std::max(x, 0)), d);
+            const int64_t x = std::clamp<int64_t>(S >> 16, 0, maxS);
+            const int64_t y = std::clamp<int64_t>(T >> 16, 0, maxT);
+            out[i] = ApplyStage(
+                ops, Texel<F>(ts.texture.row(static_cast<int>(y)), static_cast<int>(x)), d);
           }
           return;
         }
