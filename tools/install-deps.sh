@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool x11-utils
   clang libclang-rt-dev
+  libosmesa6-dev
 )
 
 missing=()

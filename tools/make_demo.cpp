@@ -1,7 +1,8 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
 // shows every family of 2-D draw types to a MIDI tune, a scene of text with a choice, a
-// scene the player steers, then two scenes of bouncing balls over a streamed Ogg loop, the
-// first saving the game and the second loading it back; Space plays a sound effect in them.
+// scene the player steers, a 3-D scene of flats, then two scenes of bouncing balls over a
+// streamed Ogg loop, the first saving the game and the second loading it back; Space plays
+// a sound effect in them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -386,6 +387,85 @@ std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& d
       {scene, 100, image}, {scene, 200, "blip.wav"}, {scene, 300, "pad.ogg"}, {scene, 600, events}};
 }
 
+// A ring of light on black, the colour key: turned and zoomed as flats.
+uint32_t Ring(int x, int y) {
+  const double d = std::hypot(x - 31.5, y - 31.5);
+  if (d < 14 || d > 30) return 0;
+  const double v = 1 - std::fabs(d - 22) / 8;
+  return Rgb(static_cast<int>(255 * v), static_cast<int>(180 * v) + 20,
+             static_cast<int>(60 * v) + 10);
+}
+// Stripes, and the mask that cuts them to a soft disc: white opaque, black transparent.
+uint32_t Stripes(int x, int y) {
+  return ((x + y) / 8) % 2 ? Rgb(60, 200, 255) : Rgb(255, 255, 255);
+}
+uint32_t Disc(int x, int y) {
+  const double d = std::hypot(x - 31.5, y - 31.5);
+  const int v = d >= 31 ? 0 : static_cast<int>(255 * std::min(1.0, (31 - d) / 8));
+  return Rgb(v, v, v);
+}
+
+// The 3-D scene: flats turned, zoomed and blended (alpha, additive, flash), a striped
+// picture cut by its mask, the frame count in 3-D digits, fading in from black and out
+// again, then on to scene `next`.
+std::vector<fixture::SceneEntry> WriteFlatScene(const std::filesystem::path& dir, int32_t scene,
+                                                int32_t next) {
+  enum FlatImage : int32_t { FlatRing, FlatStripes, FlatDigits };
+  WriteFile(dir / "ring.bmp", fixture::BmpBytes(Paint(64, 64, Ring)));
+  WriteFile(dir / "stripes.bmp", fixture::BmpBytes(Paint(64, 64, Stripes)));
+  WriteFile(dir / "stripes.bmpa.png", fixture::PngBytes(Paint(64, 64, Disc), 2, 8));
+  WriteFile(dir / "flatdigits.bmp", fixture::BmpBytes(Paint(110, 16, SegmentDigits)));
+  std::vector<fixture::SceneEntry> records = {
+      {scene, 110, "ring.bmp"}, {scene, 110, "stripes.bmp"}, {scene, 110, "flatdigits.bmp"}};
+  constexpr int32_t kScreenFade = 92, kCount = 503;
+  SceneEvents s;
+  // Rings turning both ways at three zooms, blended by alpha and added.
+  const struct {
+    int32_t type, x, y, turn, zoom, blend;
+  } rings[] = {{35, 80, 120, 100, 100, 100},
+               {35, 200, 120, -200, 50, 80},
+               {36, 320, 120, 300, 200, 70},
+               {36, 480, 120, -100, 150, 60},
+               {48, 560, 300, 150, 100, 60}};
+  for (const auto& r : rings) {
+    orvel::Event& e =
+        s.scripted({{kVarAdd, kAngle, 0, r.turn, 0}}, r.type, FlatRing, r.x, r.y, 64, 64);
+    e.set(fld::dZoom, static_cast<float>(r.zoom));
+    e.set(fld::dBlend, r.blend);
+  }
+  // The masked picture, slowly turning and breathing.
+  orvel::Event& striped =
+      s.scripted({{kVarAdd, kAngle, 0, 50, 0}}, 35, FlatStripes, 120, 300, 64, 64);
+  striped.set(fld::dZoom, 180.0f);
+  striped.set(fld::dBlend, 100);
+  // The frame count.
+  orvel::Event& digits =
+      s.scripted({{kVarSet, kL0, kCount, 0, 0}}, 42, FlatDigits, 380, 400, 10, 16);
+  digits.set(fld::framesPerRow, 11);
+  digits.set(fld::dGapSz, 2);
+  digits.set(fld::dBlend, 100);
+  // The scene's script: the fade in over 50 frames, out over the last 50, then on.
+  const std::vector<Line> script = {
+      {kVarAdd, kCount, 0, 100, 0},
+      {kIfEqual, kCount, 0, 100, 3},
+      {kVarSet, kScreenFade, 0, -10000, 0},
+      {IfLess, kCount, 0, 51 * 100, 5},
+      {kVarAdd, kScreenFade, 0, 200, 0},
+      {IfLess, kCount, 0, 190 * 100, 7},
+      {Goto, 8, 0, 0, 0},
+      {kVarAdd, kScreenFade, 0, -200, 0},
+      {kIfEqual, kCount, 0, 240 * 100, 11},
+      {kVarSet, kScreenFade, 0, 0, 0},
+      {SceneChange, next, 0, 0, 0},
+  };
+  s.scripted(script, 0, FlatRing, 0, 0, 1, 1).set(fld::state, orvel::EventStopped);
+  fixture::EventFileSpec layout;
+  layout.events = s.finish();
+  WriteFile(dir / "flats.evt", fixture::EventDataFile(layout));
+  records.push_back({scene, 600, "flats.evt"});
+  return records;
+}
+
 std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
@@ -552,8 +632,10 @@ int main(int argc, char** argv) {
                           {MidiPlay, 1, 0, 1, 0}}));
   // Scene 4: a typewriter line and a message window; "yes" goes on to the steered scene.
   add(WriteTextScene(dir, 4, 5));
-  // Scene 5: the player steers until Space or button 1, then the bouncing balls.
-  add(WriteSteeredScene(dir, 5, 2));
+  // Scene 5: the player steers until Space or button 1, then the flats.
+  add(WriteSteeredScene(dir, 5, 6));
+  // Scene 6: flats for four seconds, then the bouncing balls.
+  add(WriteFlatScene(dir, 6, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},
