@@ -7,6 +7,10 @@
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "d3d/d3d_device.h"
+#include "d3d/event_flats.h"
+#include "d3d/flat_drawing.h"
+#include "d3d/flats.h"
+#include "d3d/texture_alpha.h"
 #include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
@@ -14,6 +18,7 @@
 #include "draw/primitives.h"
 #include "draw/scene_color_keys.h"
 #include "draw/surfaces.h"
+#include "draw/view_clip.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
 #include "events/event_pass.h"
@@ -33,10 +38,12 @@ void ShutDownInOrder(Engine& engine) {
 void FinishSceneLoad(Engine& engine) {
   AppState& a = engine.app;
   const SceneState& s = engine.scene;
+  CreateEventFlats(engine);
   RestoreCarryOverData(engine);
   elDraw::KeySceneImages(engine, s.sceneColorKeyMode, s.sceneColorKey);
-  el4D::KeySceneTextures(engine, s.sceneColorKeyMode, s.sceneColorKey);
-  elDraw::ResetClipToView(engine);
+  el4D::KeySceneTextures(engine, s.sceneColorKeyMode, s.sceneColorKey,
+                         el4D::KeyPixelSource::Texture);
+  ResetViewClip(engine);
   if (a.relaunchRestorePending) {
     if (!ReadSaveFile(engine, kTempSaveName)) {
       ShowFatalMessage(
@@ -214,6 +221,7 @@ void InitializeGame(Engine& engine) {
   // The window title: the last setting 10000 stands.
   for (const SceneRecord& r : engine.sceneFile.records)
     if (r.scene == 0 && r.type == SettingTitle) engine.host.setWindowTitle(r.text());
+  if (engine.d3d.use3D) engine.d3d.fadeFlat = el4D::Flat::Create(engine);
   if (a.noVsyncOption) a.vsyncEnabled = 0;
   StartPxtone(engine);
 }
@@ -278,6 +286,10 @@ void RunGameFrame(Engine& engine) {
     engine.d3d.currentTexture = 65535;
     if (el4D::BeginScene(engine)) {
       RunEventPass(engine);
+      if (a.screenFade != 0) {
+        const plat::Rect& v = engine.scene.sceneViewRect;
+        el4D::DrawFade(engine, v.left, v.top, v.right, v.bottom, a.screenFade);
+      }
       el4D::EndScene(engine);
     } else {
       RunEventPass(engine);

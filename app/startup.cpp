@@ -6,6 +6,7 @@
 #include "app/network_session.h"
 #include "app/options.h"
 #include "app/window_proc.h"
+#include "audio/cd_audio.h"
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "audio/sound.h"

@@ -3,6 +3,9 @@
 #include "app/main_loop.h"
 #include "app/network_session.h"
 #include "app/options.h"
+#include "audio/cd_audio.h"
+#include "audio/mci_commands.h"
+#include "audio/media_players.h"
 #include "audio/music.h"
 #include "audio/pxtone.h"
 #include "audio/sound.h"
@@ -10,6 +13,7 @@
 #include "data/save_cache.h"
 #include "data/save_file.h"
 #include "data/scene_loader.h"
+#include "draw/fonts.h"
 #include "draw/present.h"
 #include "draw/screen.h"
 #include "draw/surfaces.h"
@@ -145,9 +149,23 @@ void WindowProc(Engine& engine, const plat::Message& m) {
     case MsgType::RButtonDblClk:
       a.mouseButtonState |= MouseRightDouble;
       return;
-    case MsgType::MciNotify:
+    case MsgType::MciNotify: {
+      if (m.wParam != plat::MciNotifySuccessful) return;
+      // Either device may have sent it: both are asked whether they stopped.
+      std::string mode;
+      if (engine.music.midiOpen) {
+        SendMciCommand(engine, "status midi mode", &mode);
+        if (mode.compare(0, 2, "st") == 0) elMusic::OnMidiNotify(engine);
+      }
+      if (engine.music.cdOpen) {
+        SendMciCommand(engine, "status cdaudio mode", &mode);
+        if (mode.compare(0, 2, "st") == 0) OnCdNotify(engine);
+      }
+      return;
+    }
     case MsgType::MediaEvent:
-      return;  // no sequencer, CD device or media player runs in this build
+      PollMediaEvents(engine);
+      return;
     default:
       return;
   }
@@ -214,6 +232,7 @@ int ShutdownApplication(Engine& engine) {
   CloseNetworkSession(engine);
   el4D::Shutdown(engine);
   elSystem::Release(engine);
+  elDraw::ReleaseFonts(engine);
   elSound::Release(engine);
   elDraw::Shutdown(engine);
   if (a.windowCloseState == 0) engine.host.postMessage({plat::MsgType::Close, 0, 0});

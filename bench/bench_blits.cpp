@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/recorder.h"
 #include "draw/blits.h"
 #include "draw/primitives.h"
 #include "draw/screen.h"
@@ -166,15 +167,7 @@ BENCHMARK(OursFillBox)->Apply(Depths);
 BENCHMARK(SdlFillRect)->Apply(Depths);
 BENCHMARK(OursDrawLine)->Apply(Depths);
 
-// Keeps every run's time per iteration for the summary.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+using bench::Recorder;
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 #include "audio/media_players.h"
 #include "audio/sound.h"
+#include "audio/sound_loader.h"
 #include "d3d/d3d_device.h"
+#include "d3d/event_flats.h"
 #include "data/event_data_file.h"
 #include "data/map_file.h"
 #include "data/save_file.h"
@@ -14,6 +16,7 @@
 #include "draw/present.h"
 #include "draw/surfaces.h"
 #include "draw/system_font_print.h"
+#include "draw/textures.h"
 #include "engine/engine.h"
 #include "events/event_table.h"
 #include "input/input_system.h"
@@ -134,10 +137,11 @@ void LoadAudioItem(Engine& engine, std::string_view value) {
     item.kind = AudioPxtone;  // loaded when it is played
   } else if (Contains(value, ".ogg") || Contains(value, ".OGG")) {
     item.kind = AudioOgg;
-    item.soundSlot = elSound::LoadObjectOgg(engine, item.name, 1);
+    item.soundSlot = elSound::LoadObjectOgg(engine, item.name, item.stream, 1);
   } else {
     item.kind = AudioMedia;
     item.mediaHandle = OpenMediaPlayer(engine, item.name, 1);
+    ResetMediaVolume(engine, item.mediaHandle, kAllInstances);
   }
   engine.scene.audioItems.push_back(std::move(item));
 }
@@ -264,8 +268,11 @@ void ReleaseSceneData(Engine& engine) {
   for (int32_t index : s.imageSurfaces) ReleaseSurface(engine, index);
   for (AudioItem& item : s.audioItems) {
     if (item.kind == AudioMedia && item.mediaHandle >= 0 && item.mediaHandle < kNoMediaPlayer)
-      CloseMediaPlayer(engine, item.mediaHandle);
-    if (item.kind == AudioOgg) elSound::ReleaseOggStream(engine, item.soundSlot);
+      MediaPlayer::Close(engine, item.mediaHandle);
+    if (item.kind == AudioOgg) {
+      item.stream.reset();  // closes the decoder
+      if (item.soundSlot != -1) elSound::ReleaseObject(engine, item.soundSlot);
+    }
   }
   for (int32_t slot : s.sounds) elSound::ReleaseObject(engine, slot);
   FreeParticleArrays(engine);

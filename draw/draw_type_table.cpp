@@ -1,10 +1,11 @@
 // The draw types, one row a number: its name, its handler on a 16-bit and on a 32-bit
 // screen, its handler on a 3-D device, and the forms of its image that the scene loader
-// makes for it. No 3-D handler exists yet: the 3-D types (35, 36, 41 to 48) draw nothing,
-// and the tiled-scroll blends (27, 28) keep their 2-D road; 40 never draws.
+// makes for it. The 3-D types (35, 36, 41 to 48) draw only on a 3-D device; the
+// tiled-scroll blends (27, 28) take their flat there themselves; 40 never draws.
 #include <cstddef>
 #include <iterator>
 
+#include "d3d/flat_draw_types.h"
 #include "draw/draw_types.h"
 #include "engine/engine.h"
 
@@ -62,20 +63,20 @@ constexpr DrawTypeRow kDrawTypes[] = {
     {32, "DigitsAdd",               DrawDigitsAdd<false>,           DrawDigitsAdd<true>,           nullptr, kFirst},
     {33, "ScaledAlphaBlend",        DrawScaledAlphaBlend<false>,    DrawScaledAlphaBlend<true>,    nullptr, kBoth},
     {34, "ScaledAddAlphaBlend",     DrawScaledAddAlphaBlend<false>, DrawScaledAddAlphaBlend<true>, nullptr, kBoth},
-    {35, "FlatAlpha",               DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {36, "FlatAdd",                 DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {35, "FlatAlpha",               DrawNothing,                    DrawNothing,                   DrawFlatAlpha, kTexture},
+    {36, "FlatAdd",                 DrawNothing,                    DrawNothing,                   DrawFlatAdd, kTexture},
     {37, "DebugView",               DrawDebugView<false>,           DrawDebugView<true>,           nullptr, kNone},
     {38, "BitmapText",              DrawBitmapText,                 DrawBitmapText,                nullptr, kFirst},
     {39, "PlainKeyedAlt",           DrawPlainKeyed,                 DrawPlainKeyed,                nullptr, kFirst},
     {40, "NoDraw",                  DrawNothing,                    DrawNothing,                   nullptr, kNone},
-    {41, "FlatMultiply",            DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {42, "FlatDigitsAlpha",         DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {43, "FlatDigitsAdd",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {44, "FlatQuadAlpha",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {45, "FlatQuadAdd",             DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {46, "FlatTextAlpha",           DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {47, "FlatTextAdd",             DrawNothing,                    DrawNothing,                   nullptr, kTexture},
-    {48, "FlatFlash",               DrawNothing,                    DrawNothing,                   nullptr, kTexture},
+    {41, "FlatMultiply",            DrawNothing,                    DrawNothing,                   DrawFlatMultiply, kTexture},
+    {42, "FlatDigitsAlpha",         DrawNothing,                    DrawNothing,                   DrawFlatDigitsAlpha, kTexture},
+    {43, "FlatDigitsAdd",           DrawNothing,                    DrawNothing,                   DrawFlatDigitsAdd, kTexture},
+    {44, "FlatQuadAlpha",           DrawNothing,                    DrawNothing,                   DrawFlatQuadAlpha, kTexture},
+    {45, "FlatQuadAdd",             DrawNothing,                    DrawNothing,                   DrawFlatQuadAdd, kTexture},
+    {46, "FlatTextAlpha",           DrawNothing,                    DrawNothing,                   DrawFlatTextAlpha, kTexture},
+    {47, "FlatTextAdd",             DrawNothing,                    DrawNothing,                   DrawFlatTextAdd, kTexture},
+    {48, "FlatFlash",               DrawNothing,                    DrawNothing,                   DrawFlatFlash, kTexture},
 };
 // clang-format on
 

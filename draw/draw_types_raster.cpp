@@ -1,5 +1,8 @@
 // The raster-effect draw types and the tiled-scroll composites, which tile the scratch
 // surface and show it over the whole screen through an effect.
+#include "d3d/d3d_device.h"
+#include "d3d/flat_drawing.h"
+#include "d3d/flats.h"
 #include "draw/blits.h"
 #include "draw/draw_type_support.h"
 #include "draw/draw_types.h"
@@ -37,9 +40,25 @@ bool TileScratch(Engine& engine, int32_t eventIndex, Frame* f) {
   return true;
 }
 
+// The tiles through the event's flat, which only 3-D gives it: no scratch surface and
+// no size test.
+bool TiledScrollFlat(Engine& engine, int32_t eventIndex, bool additive) {
+  const int32_t flat = FlatOf(engine.events, eventIndex);
+  Frame f;
+  if (flat <= 0 || !drawtypes::FrameOf(engine, eventIndex, &f)) return false;
+  Event& e = *f.event;
+  el4D::SetBlendMode(engine, additive ? BlendModeAdd : BlendModeAlpha);
+  el4D::Flat::SetAlpha(engine, flat, drawtypes::BlendFactor(e));
+  el4D::DrawTiledScroll(engine, static_cast<float>(e.get(fld::dWaveWt)),
+                        static_cast<float>(e.get(fld::dWaveSz)), e.get(fld::dXdwpos),
+                        e.get(fld::dYdwpos), flat, e.get(fld::dDrawX1), e.get(fld::dDrawY1),
+                        e.get(fld::dDrawX2), e.get(fld::dDrawY2), e);
+  return true;
+}
+
 template <bool Depth32>
 void TiledScrollBlend(Engine& engine, int32_t eventIndex, bool additive) {
-  // The 3-D road through the event's flat needs a 3-D device; without one this is it.
+  if (TiledScrollFlat(engine, eventIndex, additive)) return;
   Frame f;
   if (!TileScratch(engine, eventIndex, &f)) return;
   const DrawState& d = engine.draw;

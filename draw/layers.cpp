@@ -7,7 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "draw/primitives.h"
+#include "d3d/d3d_device.h"
+#include "draw/view_clip.h"
 #include "engine/engine.h"
 #include "engine/hundredths.h"
 #include "events/event_pass.h"
@@ -16,6 +17,9 @@
 
 namespace orvel {
 namespace {
+
+// The texture filters.
+constexpr int32_t kPointFilter = 1, kLinearFilter = 2;
 
 struct LayerKindRow {
   int32_t kind;
@@ -35,8 +39,8 @@ Event* StartLayerFrame(Engine& engine, int32_t i) {
   Event* l = EventAt(engine.events, i);
   if (!l || l->get(fld::state) != EventActive || engine.app.skipDrawing) return nullptr;
   if (l->get(fld::dDwType) != 0)
-    elDraw::ClipToView(engine, l->get(fld::dDrawX1), l->get(fld::dDrawY1), l->get(fld::dDrawX2),
-                       l->get(fld::dDrawY2));
+    SetViewClip(engine, l->get(fld::dDrawX1), l->get(fld::dDrawY1), l->get(fld::dDrawX2),
+                l->get(fld::dDrawY2));
   return l;
 }
 
@@ -74,7 +78,7 @@ void PlaceZoomed(Engine& engine, const Camera& c, Event& e) {
   const float zoomed = static_cast<float>(e.get(fld::dZoom) * c.zoom);
   e.set(fld::dZoom, zoomed);
   const double f = l.get(fld::dFallSp) != 0 ? Hundredths(zoomed) : c.zoom;
-  const bool lower = f == 1 && engine.d3d.magFilterMode == 1;
+  const bool lower = f == 1 && engine.d3d.magFilterMode == kPointFilter;
   const auto place = [&](I32Field centre, F32Field position) {
     const double own = e.get(centre), its = l.get(centre);
     const double p = ((own + e.get(position)) - (its + l.get(position))) * f + its - own;
@@ -130,11 +134,14 @@ bool IsMember(const Event& e, int32_t layer) {
          e.get(fld::dLayer) == layer;
 }
 
-// With a 3-D device, the layer's texture filters for its members.
+// With 3-D on, the layer's texture filters for its members: linear where it asks, else
+// point.
 void ChooseFilters(Engine& engine, const Event& l) {
-  if (!engine.d3d.use3D) return;
-  engine.d3d.minFilterMode = l.get(fld::dWaveWt) != 0 ? 2 : 1;
-  engine.d3d.magFilterMode = l.get(fld::dWaveSz) != 0 ? 2 : 1;
+  D3DState& d = engine.d3d;
+  if (!d.use3D) return;
+  d.minFilterMode = l.get(fld::dWaveWt) != 0 ? kLinearFilter : kPointFilter;
+  d.magFilterMode = l.get(fld::dWaveSz) != 0 ? kLinearFilter : kPointFilter;
+  el4D::SetTextureFilter(engine, d.minFilterMode, d.magFilterMode);
 }
 
 // The drawing keys in unsigned order, below 2^33: a depth by its float's bits turned so
@@ -226,7 +233,7 @@ void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
     DrawMember(engine, d.camera, indexOf(members[k]));
     t.eventTable[static_cast<size_t>(indexOf(members[k]))].set(fld::layerNext, 0);
   }
-  elDraw::ResetClipToView(engine);
+  ResetViewClip(engine);
 }
 
 }  // namespace
@@ -242,7 +249,7 @@ void UpdateZoomLayerEvent(Engine& engine, int32_t i) {
   for (int64_t k = d.range.first; k < d.range.end; ++k)
     if (IsMember(engine.events.eventTable[static_cast<size_t>(k)], d.layer))
       DrawMember(engine, d.camera, static_cast<int32_t>(k));
-  elDraw::ResetClipToView(engine);
+  ResetViewClip(engine);
 }
 
 void UpdateMapLayerEvent(Engine& engine, int32_t i) {
@@ -273,7 +280,7 @@ void UpdateMapLayerEvent(Engine& engine, int32_t i) {
     view.rect = rect;
     engine.layers.mapDrawTypeTable[static_cast<size_t>(type)](engine, i, view);
   }
-  elDraw::ResetClipToView(engine);
+  ResetViewClip(engine);
 }
 
 void UpdateDepthLayerEvent(Engine& engine, int32_t i) {

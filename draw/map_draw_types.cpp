@@ -1,10 +1,13 @@
-// The map draw types, one row a number: its name, its handler, and its handler on a 3-D
-// device. No 3-D handler exists yet: the flat types (4, 5) draw keyed, as without 3-D.
+// The map draw types, one row a number: its name, its handler, and its handler with 3-D
+// on. The flat types (4, 5) draw the map through the layer's flat with 3-D on, keyed
+// without it.
 #include "draw/map_draw_types.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "d3d/flat_draw_types.h"
 #include "draw/blits.h"
 #include "draw/draw_type_support.h"
 #include "engine/engine.h"
@@ -12,6 +15,17 @@
 
 namespace orvel {
 namespace {
+
+// The flat map of the 3-D layer, given the view in its terms: the first cell saturated
+// to 32 bits, where only a position far outside any map can leave it.
+void DrawMapThroughFlat(Engine& engine, int32_t eventIndex, const MapView& view) {
+  const auto narrow = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const plat::Rect& r = view.rect;
+  DrawMapFlat(engine, eventIndex, view.offsetX, view.offsetY, narrow(view.firstColumn),
+              narrow(view.firstRow), r.left, r.top, r.right, r.bottom);
+}
 
 struct MapDrawTypeRow {
   int32_t number;
@@ -26,8 +40,8 @@ constexpr std::array<MapDrawTypeRow, kMapDrawTypeCount> kMapDrawTypes{{
     {1, "MapOpaque",            DrawMapOpaque,            nullptr},
     {2, "MapKeyedAlt2",         DrawMapKeyed,             nullptr},
     {3, "MapKeyedAlt3",         DrawMapKeyed,             nullptr},
-    {4, "MapFlatAlpha",         DrawMapKeyed,             nullptr},
-    {5, "MapFlatAdd",           DrawMapKeyed,             nullptr},
+    {4, "MapFlatAlpha",         DrawMapKeyed,             DrawMapThroughFlat},
+    {5, "MapFlatAdd",           DrawMapKeyed,             DrawMapThroughFlat},
     {6, "MapNoDraw",            DrawNoMap,                nullptr},
     {7, "MapKeyedOnEvenFrames", DrawMapKeyedOnEvenFrames, nullptr},
     {8, "MapKeyedOnOddFrames",  DrawMapKeyedOnOddFrames,  nullptr},

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "d3d/flats.h"
 #include "draw/surfaces.h"
 #include "engine/engine.h"
 
@@ -55,7 +56,13 @@ void RestoreAll(Engine& engine) {
   if (!d.directDraw) return;
   d.directDraw->restorePrimary();
   if (d.backBufferStore && d.backBufferStore->lost()) d.backBufferStore->restore();
-  // No Z buffer and no flats exist without a 3-D device: nothing of theirs to rebuild.
+  D3DState& t = engine.d3d;
+  if (t.zBuffer && t.zBuffer->lost()) t.zBuffer->restore();
+  // A flat in use whose buffer could not be made gets another try; flat 0 is reserved.
+  for (int32_t i = 0; i < kFlatCount; ++i) {
+    const uint32_t fvf = t.flats[static_cast<size_t>(i)].fvf;
+    if (fvf != 0 && fvf < kFvfInUseBelow) el4D::CreateVertexBuffer(engine, i);
+  }
   for (SurfaceRecord& r : std::span(d.surfaces).first(kFirstObjectSurface))
     if (r.surface && r.surface->lost()) r.surface->restore();
   const int32_t keptKey = d.loadColorKey;

@@ -24,9 +24,17 @@ int FindFreeSurfaceRecord(const Engine& engine) {
   return -1;
 }
 
-std::optional<TextureRules> DeviceTextureRules(const Engine&) {
-  // No 3-D device is part of this build yet: textures are plain surfaces of image size.
-  return std::nullopt;
+std::optional<TextureRules> DeviceTextureRules(const Engine& engine) {
+  const D3DState& d = engine.d3d;
+  if (!(d.deviceFlags & kDeviceChosen)) return std::nullopt;
+  TextureRules rules;
+  rules.powerOfTwo = (d.textureCaps & kTexturePowerOfTwo) != 0;
+  rules.square = (d.textureCaps & kTextureSquare) != 0;
+  rules.minWidth = d.minTextureWidth;
+  rules.minHeight = d.minTextureHeight;
+  rules.maxWidth = d.maxTextureWidth;
+  rules.maxHeight = d.maxTextureHeight;
+  return rules;
 }
 
 void ApplyTextureRules(const TextureRules& rules, int& width, int& height) {
@@ -47,11 +55,19 @@ bool CreateRecordSurface(Engine& engine, int index, int width, int height, int k
   DrawState& d = engine.draw;
   SurfaceRecord* r = SurfaceAt(d, index);
   if (!r) return false;
-  if (kind == TextureSurface)
+  plat::PixelFormat format =
+      engine.app.colorDepth32 ? plat::PixelFormat::Xrgb8888 : plat::PixelFormat::Rgb565;
+  if (kind == TextureSurface) {
     if (std::optional<TextureRules> rules = DeviceTextureRules(engine))
       ApplyTextureRules(*rules, width, height);
-  const plat::PixelFormat format =
-      engine.app.colorDepth32 ? plat::PixelFormat::Xrgb8888 : plat::PixelFormat::Rgb565;
+    // While textures with alpha are loaded, the format chosen for them; otherwise the
+    // device's default, the screen's.
+    const D3DState& t = engine.d3d;
+    if (t.loadAsAlphaTexture && t.textureFormatIndex >= 0 &&
+        t.textureFormatIndex < t.textureFormatCount)
+      if (const auto& chosen = t.textureFormats[static_cast<size_t>(t.textureFormatIndex)].format)
+        format = *chosen;
+  }
   if (d.directDraw) r->surface = d.directDraw->createSurface(width, height, format);
   if (!r->surface) return false;
   r->surfaceWidth = static_cast<uint16_t>(width);

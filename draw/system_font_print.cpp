@@ -1,7 +1,7 @@
 #include "draw/system_font_print.h"
 
 #include "draw/blits.h"
-#include "draw/label_format.h"
+#include "engine/label_format.h"
 #include "engine/engine.h"
 
 namespace orvel::elDraw {

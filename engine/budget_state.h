@@ -14,11 +14,14 @@ inline constexpr uint64_t kParticleBudget = 256 * kMegabyte;
 inline constexpr uint64_t kSurfaceBudget = 512 * kMegabyte;
 // One decoded picture, before it becomes a surface.
 inline constexpr uint64_t kPictureBudget = 128 * kMegabyte;
+// One sound decoded whole, before it becomes its sound buffers.
+inline constexpr uint64_t kSoundBudget = 96 * kMegabyte;
 
 struct BudgetState {
   uint64_t particleBytes = kParticleBudget;
   uint64_t surfaceBytes = kSurfaceBudget;
   uint64_t pictureBytes = kPictureBudget;
+  uint64_t soundBytes = kSoundBudget;
 };
 
 }  // namespace orvel

@@ -12,9 +12,12 @@
 #include "engine/draw_state.h"
 #include "engine/event_table_state.h"
 #include "engine/file_cache_state.h"
+#include "engine/font_state.h"
 #include "engine/function_table_state.h"
+#include "engine/input_record_state.h"
 #include "engine/input_state.h"
 #include "engine/layer_state.h"
+#include "engine/media_state.h"
 #include "engine/music_state.h"
 #include "engine/particle_state.h"
 #include "engine/pxtone_state.h"
@@ -43,11 +46,14 @@ struct Engine {
   SceneFileState sceneFile;
   SceneState scene;
   InputState input;
+  InputRecordState record;
   DrawState draw;
   LayerState layers;
+  FontState fonts;
   D3DState d3d;
   SoundState sound;
   MusicState music;
+  MediaState media;
   PxtoneState pxtone;
   EventTableState events;
   VariableState vars;

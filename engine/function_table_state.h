@@ -25,6 +25,10 @@ inline constexpr LineStep kNextLine = INT64_MIN;
 using EventFunction = LineStep (*)(Engine& engine, int32_t caller, int32_t a1, int32_t a2,
                                    int32_t a3, int32_t a4);
 
+// Declares an event function of that signature.
+#define ORVEL_EVENT_FUNCTION(name) \
+  LineStep name(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
+
 // Function 0, and every slot that has no function.
 inline LineStep DoNothing(Engine&, int32_t, int32_t, int32_t, int32_t, int32_t) {
   return kNextLine;

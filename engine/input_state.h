@@ -79,6 +79,7 @@ struct InputState {
   std::array<JoystickState, kJoystickRecords> joystickStates{};
   std::array<int32_t, HoldCounterCount> holdCounters{};
   std::array<int32_t, VirtualInputCount> virtualInputs{};
+  uint8_t lastInputWord = 0;  // the full input word the change test saw last
 
   int32_t cursorX = 0, cursorY = 0;
   int32_t cursorEventRequest = 0;

@@ -27,6 +27,9 @@ struct PxtoneEntryPoints {
 struct PxtoneState {
   plat::ModuleLoader::Module* pxtoneModule = nullptr;  // null while pxtone is off
   PxtoneEntryPoints entry;
+  // A failed load of a tune is shown once per run for looped plays and once for others.
+  int32_t pxtoneLoopErrorOnce = 1;
+  int32_t pxtoneOnceErrorOnce = 1;
 };
 
 }  // namespace orvel

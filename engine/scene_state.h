@@ -2,10 +2,12 @@
 // event data file's trailer says, its maps and texts, and the loader's progress.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/map_record.h"
+#include "engine/sound_state.h"
 #include "platform/geometry.h"
 
 namespace orvel {
@@ -26,9 +28,10 @@ constexpr int32_t kNoMediaPlayer = 128;
 
 struct AudioItem {
   int32_t kind = AudioNone;
-  std::string name;  // as the record holds it, code page 932
+  std::string name;  // as the record holds it, code page 932, at most 127 bytes
   int32_t mediaHandle = kNoMediaPlayer;
   int32_t soundSlot = -1;
+  std::unique_ptr<OggStream> stream;  // an Ogg item's stream; none when it failed to open
 };
 
 struct SceneState {
@@ -42,7 +45,8 @@ struct SceneState {
   // The resource lists, numbered in the order of the scene's records.
   int32_t imageCount = 0;
   int32_t sceneImageTotal = 0;
-  std::vector<int32_t> imageSurfaces;  // entry k the image, sceneImageTotal + k its copy
+  std::vector<int32_t> imageSurfaces;   // entry k the image, sceneImageTotal + k its copy
+  std::vector<uint8_t> copyLoadFailed;  // entry k: loading image k's copy on demand failed
   std::vector<ImageTexture> imageTextures;
   std::vector<int32_t> sounds;  // sound slots, -1 failed
   std::vector<AudioItem> audioItems;

@@ -56,8 +56,7 @@ void BuildAngleTables(AngleTables& tables, std::span<uint8_t> grid, int steps, i
     size_t at = 0;
     for (int dy = -(n - 1); dy <= n - 1; ++dy)
       for (int dx = -(n - 1); dx <= n - 1; ++dx) {
-        const int32_t d =
-            dx == 0 && dy == 0 ? 0 : RoundAngle(std::atan2(dx, -dy) * steps / kFullTurn, steps);
+        const int32_t d = dx == 0 && dy == 0 ? 0 : DirectionInSteps(dx, dy, steps);
         grid[at++] = static_cast<uint8_t>(d);
       }
   }
@@ -70,10 +69,18 @@ void BuildAllAngleTables(AngleTables& tables) {
     BuildAngleTables(tables, tables.directionGrids[g], kStepCounts[g], kGridRadius);
 }
 
+int32_t DirectionInSteps(double x, double y, int32_t steps) {
+  return RoundAngle(std::atan2(x, -y) * steps / kFullTurn, steps);
+}
+
+int32_t AngleOfVector(const Engine& engine, double x, double y) {
+  const SceneFileState& s = engine.sceneFile;
+  return RoundAngle(std::atan2(x, -y) / s.radiansPerStep, s.angleSteps);
+}
+
 int32_t AngleFromVector(const Engine& engine, double dx, double dy) {
   if (dx == 0 && dy == 0) return 0;
-  const SceneFileState& s = engine.sceneFile;
-  return RoundAngle(std::atan2(dx, -dy) / s.radiansPerStep, s.angleSteps);
+  return AngleOfVector(engine, dx, dy);
 }
 
 int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t previous) {

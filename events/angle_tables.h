@@ -30,6 +30,14 @@ void BuildAllAngleTables(AngleTables& tables);
 // Half away from zero, plus steps when negative.
 int32_t RoundAngle(double q, int32_t steps);
 
+// The direction of the vector (x, y) in steps per turn: atan2(x, -y) in steps, rounded
+// half away from zero, plus steps when negative. The zero vector gives what the arc
+// tangent of its signed zeros gives: half a turn for (0, 0).
+int32_t DirectionInSteps(double x, double y, int32_t steps);
+// The same in the angle unit, through radiansPerStep.
+int32_t AngleOfVector(const Engine& engine, double x, double y);
+
+// AngleOfVector, with 0 for the zero vector.
 int32_t AngleFromVector(const Engine& engine, double dx, double dy);
 int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t previous);
 double SinOfAngle(const Engine& engine, int32_t a);

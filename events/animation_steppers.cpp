@@ -26,11 +26,9 @@ int Step(Engine& engine, Event& e, StepRule rule) {
     e.set(fld::cAnmCnt, static_cast<int32_t>(static_cast<int64_t>(count) - 1));
     return 1;
   }
-  const Event* table = EventAt(engine.events, e.get(fld::animTableEvent));
-  if (!table || k < 0 || k >= fld::kAnimationEntries) return 1;
-  const int16_t first =
-      k == 0 ? int16_t{0} : static_cast<int16_t>(table->get(fld::animationEntry(k - 1)) + 1);
-  const int16_t last = static_cast<int16_t>(table->get(fld::animationEntry(k)));
+  const std::optional<AnimationFrames> frames = FramesOfAnimation(engine, e, k);
+  if (!frames) return 1;
+  const int16_t first = frames->first, last = frames->last;
   int16_t f = e.get(fld::cNowFrm);
   int result = 1;
   switch (rule) {
@@ -62,6 +60,15 @@ int Step(Engine& engine, Event& e, StepRule rule) {
 }
 
 }  // namespace
+
+std::optional<AnimationFrames> FramesOfAnimation(Engine& engine, const Event& e, int32_t k) {
+  const int32_t tableIndex = e.get(fld::animTableEvent);
+  const Event* table = tableIndex != 0 ? EventAt(engine.events, tableIndex) : nullptr;
+  if (!table || k < 0 || k >= fld::kAnimationEntries) return std::nullopt;
+  auto entry = [&](int32_t n) { return static_cast<int16_t>(table->get(fld::animationEntry(n))); };
+  const int16_t first = k == 0 ? int16_t{0} : static_cast<int16_t>(entry(k - 1) + 1);
+  return AnimationFrames{first, entry(k)};
+}
 
 void SetSourceRect(Event& e, int32_t frame) {
   const FrameCell c = CellOf(e, frame);

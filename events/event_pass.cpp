@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "d3d/d3d_device.h"
 #include "engine/engine.h"
 #include "events/event_table.h"
 
@@ -51,6 +52,11 @@ void DrawIfLoose(Engine& engine, int32_t i) {
   if (!e || e->get(fld::kind) != SpriteEvent || e->get(fld::state) != EventActive ||
       e->get(fld::dLayer) != -1)
     return;
+  // Loose sprites draw their flats with point filtering.
+  if (engine.d3d.use3D) {
+    engine.d3d.minFilterMode = engine.d3d.magFilterMode = 1;
+    el4D::SetTextureFilter(engine, 1, 1);
+  }
   e->set(fld::dXdwpos, DrawPosition(e->get(fld::cXnpos)));
   e->set(fld::dYdwpos, DrawPosition(e->get(fld::cYnpos)));
   CallDrawType(engine, e->get(fld::dDrawFn), i);

@@ -1,5 +1,7 @@
 #include "functions/angle_moves.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "events/angle_tables.h"
 #include "functions/arguments.h"
@@ -33,6 +35,12 @@ void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVari
   const double s = ValueOrHundredths(engine, *e, speedVariable, speed);
   e->set(fld::cXnpos, static_cast<float>(e->get(fld::cXnpos) + s * SinOfAngle(engine, a)));
   e->set(fld::cYnpos, static_cast<float>(e->get(fld::cYnpos) + s * NegCosOfAngle(engine, a)));
+}
+
+void PolarFromVelocity(const Engine& engine, Event& e) {
+  const double x = e.get(fld::cXadd), y = e.get(fld::cYadd);
+  e.set(fld::cMAngle, AngleOfVector(engine, x, y));
+  e.set(fld::cMSpeed, static_cast<float>(std::sqrt(x * x + y * y)));
 }
 
 }  // namespace orvel

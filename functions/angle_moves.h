@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/event_record.h"
+
 namespace orvel {
 
 struct Engine;
@@ -16,5 +18,9 @@ void AimAtEvent(Engine& engine, int32_t event, int32_t target, int32_t targetVar
 // the velocity is not touched.
 void MoveByAngle(Engine& engine, int32_t event, int32_t angle, int32_t angleVariable, int32_t speed,
                  int32_t speedVariable);
+
+// The polar motion that describes the event's velocity: cMAngle its direction in the
+// angle unit (rounded), cMSpeed its length.
+void PolarFromVelocity(const Engine& engine, Event& e);
 
 }  // namespace orvel

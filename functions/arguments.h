@@ -40,6 +40,14 @@ inline LineStep JumpIf(int32_t line) {
 // The list ends for this frame.
 inline constexpr LineStep kEndList = kListEnd;
 
+// The caller of a command that reports in cRetVal, its result reset to 0 first; null for
+// an index outside the table.
+inline Event* ReportingCaller(Engine& engine, int32_t caller) {
+  Event* e = EventAt(engine.events, caller);
+  if (e) e->set(fld::cRetVal, 0);
+  return e;
+}
+
 // The event an argument names, 0 meaning the caller.
 inline int32_t EventOrCaller(int32_t index, int32_t caller) {
   return index == 0 ? caller : index;

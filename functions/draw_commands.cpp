@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "d3d/d3d_device.h"
+#include "d3d/event_flats.h"
+#include "d3d/texture_alpha.h"
 #include "draw/present.h"
 #include "draw/primitives.h"
 #include "draw/scene_color_keys.h"
+#include "draw/view_clip.h"
 #include "engine/engine.h"
 #include "functions/arguments.h"
 #include "platform/surface.h"
@@ -123,7 +125,7 @@ LineStep DrawSetSourceRect(Engine& engine, int32_t caller, int32_t a1, int32_t a
 LineStep DrawSetColorKey(Engine& engine, int32_t, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const int32_t colour = (a2 & 0xFF) | (a3 & 0xFF) << 8 | (a4 & 0xFF) << 16;
   elDraw::KeySceneImages(engine, a1, colour);
-  el4D::KeySceneTextures(engine, a1, colour);
+  el4D::KeySceneTextures(engine, a1, colour, el4D::KeyPixelSource::ImageSurface);
   return kNextLine;
 }
 
@@ -149,8 +151,8 @@ LineStep DrawFigure(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int3
   };
   const int32_t x1 = screen(a1, cx), y1 = screen(a2, cy), x2 = screen(a3, cx), y2 = screen(a4, cy);
   if (self->get(fld::dDwType) != 0)
-    elDraw::ClipToView(engine, self->get(fld::dDrawX1), self->get(fld::dDrawY1),
-                       self->get(fld::dDrawX2), self->get(fld::dDrawY2));
+    SetViewClip(engine, self->get(fld::dDrawX1), self->get(fld::dDrawY1), self->get(fld::dDrawX2),
+                self->get(fld::dDrawY2));
   const int32_t colour = engine.app.primitiveColor;
   if constexpr (F == Figure::FilledBox) {
     elDraw::FillBox(engine, x1, y1, x2, y2, colour);

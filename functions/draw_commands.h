@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "d3d/d3d_device.h"
+#include "d3d/event_flats.h"
 #include "engine/function_table_state.h"
 
 namespace orvel {

@@ -9,9 +9,6 @@ namespace orvel {
 
 struct Engine;
 
-#define ORVEL_EVENT_FUNCTION(name) \
-  LineStep name(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
-
 ORVEL_EVENT_FUNCTION(GotoOnFirstRun);
 ORVEL_EVENT_FUNCTION(IfNonZero);
 ORVEL_EVENT_FUNCTION(Goto);

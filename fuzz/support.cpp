@@ -13,6 +13,7 @@ FuzzEngine::FuzzEngine() {
   engine.budget.particleBytes = 1 << 20;
   engine.budget.surfaceBytes = 64 << 20;
   engine.budget.pictureBytes = 16 << 20;
+  engine.budget.soundBytes = 4 << 20;
 }
 
 plat::Bytes BytesOf(const uint8_t* data, size_t size) {

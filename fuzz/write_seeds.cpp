@@ -9,6 +9,7 @@
 #include "events/event_table.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
+#include "fixture/sound_files.h"
 #include "particles/particle_arrays.h"
 #include "platform/hosts/headless_host.h"
 
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
 
   Seed("pack_file", "two-images", Pack());
 
+  // A recording: a frame without input, right and up held, button 1, the end mark.
+  Seed("record_file", "recording",
+       fixture::RecordFile(4321, 5, {{0, 1}, {3, 20}, {16, 4}, {0, 35}, {255, 0}}));
+
   fixture::Picture p{7, 5, {}};
   for (int i = 0; i < 35; ++i) p.pixels.push_back(0x10305070u * static_cast<uint32_t>(i % 6));
   Seed("bmp", "rgb24", fixture::BmpBytes(p));
@@ -122,5 +127,28 @@ int main(int argc, char** argv) {
   Seed("png", "palette", fixture::PngBytes(p, 3, 8));
   Seed("png", "grey2", fixture::PngBytes(p, 0, 2));
   Seed("png", "grey-alpha16", fixture::PngBytes(p, 4, 16));
+
+  const std::vector<int16_t> tone = fixture::Tone(300, 2, 440, 22050);
+  fixture::WavOptions stereo;
+  stereo.channels = 2;
+  fixture::WavOptions eight = stereo, qave = stereo, between = stereo, extra = stereo;
+  eight.bits = 8;
+  qave.form = "QAVE";
+  qave.dataFirst = true;
+  between.chunkBetween = true;
+  extra.formatTag = 2;
+  extra.fmtSize = 20;
+  for (const auto& [name, options] :
+       {std::pair{"pcm16", stereo}, std::pair{"pcm8", eight}, std::pair{"qave-data-first", qave},
+        std::pair{"chunk-between", between}, std::pair{"extra-bytes", extra}}) {
+    Seed("wave_file", name, fixture::WavBytes(tone, options));
+    Seed("sound_load", name, fixture::WavBytes(tone, options));
+  }
+  const plat::Bytes ogg = fixture::OggBytes(fixture::Tone(3000, 1, 440, 22050), 1, 22050);
+  Seed("sound_load", "ogg", ogg);
+  Seed("media_open", "wav", fixture::WavBytes(tone, stereo));
+  Seed("media_open", "ogg", ogg);
+  Seed("media_open", "mp3", fixture::SilentMp3Bytes(3));
+  Seed("media_open", "midi", fixture::MidiBytes({60, 64, 67}, 60));
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "input/input_system.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "audio/media_players.h"
 #include "engine/engine.h"
 #include "engine/system_services.h"
 #include "input/cursor.h"
@@ -12,6 +14,46 @@ namespace orvel {
 namespace {
 
 constexpr uint16_t kMaskKeyboard = 1, kMaskMouse = 2, kMaskJoysticks = 8;
+
+// The keys the games read, by their scan codes.
+constexpr struct {
+  uint16_t code;
+  int32_t InputState::*key;
+} kKeys[] = {{200, &InputState::keyUp},    {208, &InputState::keyDown}, {203, &InputState::keyLeft},
+             {205, &InputState::keyRight}, {57, &InputState::keySpace}, {42, &InputState::keyShift},
+             {44, &InputState::keyZ},      {45, &InputState::keyX},     {46, &InputState::keyC}};
+
+// Whether a key of the scan code is down now. The generic Shift, Ctrl and Alt stand for
+// either of their keys, so only the sided ones answer.
+bool ScanCodeDown(const plat::KeyStateTable& keys, uint16_t code) {
+  for (int vk = 1; vk <= plat::kMaxVirtualKey; ++vk) {
+    if (vk == plat::VkShift || vk == plat::VkControl || vk == plat::VkMenu) continue;
+    if (plat::ScanCodeOfVirtualKey(vk) == code && keys.isDown(vk)) return true;
+  }
+  return false;
+}
+
+// The read keys, the axes and the buttons of the joysticks as the devices hold them now.
+void ResyncInputState(Engine& engine) {
+  InputState& in = engine.input;
+  plat::Host& host = engine.host;
+  for (const auto& k : kKeys) in.*k.key = ScanCodeDown(host.keys(), k.code) ? 1 : 0;
+  const std::vector<plat::JoystickDevice>& joysticks = host.inputDevices().joysticks;
+  const int fed = std::min(in.joystickCount, kJoystickRecords - 1);
+  for (int j = 0; j < fed && j < static_cast<int>(joysticks.size()); ++j) {
+    const plat::JoystickDevice& device = joysticks[static_cast<size_t>(j)];
+    JoystickState& p = in.joystickStates[static_cast<size_t>(j + 1)];
+    int32_t* axes[] = {&p.x, &p.y, &p.z, &p.rx, &p.ry, &p.rz, &p.slider1, &p.slider2};
+    for (size_t a = 0; a < std::size(axes); ++a) *axes[a] = device.axes[a];
+    // Releases first, so a logical button that a held one feeds ends up held.
+    for (bool pressed : {false, true})
+      for (size_t b = 0; b < p.physicalButtons.size(); ++b)
+        if (device.buttons[b] == pressed) {
+          p.physicalButtons[b] = pressed ? 1 : 0;
+          ApplyJoystickButton(engine, j + 1, static_cast<int>(b), pressed ? 1 : 0);
+        }
+  }
+}
 
 // Reads a device's buffer into the queue from its current end; a failed read acquires
 // the device and reads once more (a device that cannot be acquired delivers nothing).
@@ -61,8 +103,12 @@ int Init(Engine& engine) {
 void Activate(Engine& engine, int active) {
   AppState& a = engine.app;
   InputState& in = engine.input;
+  const bool reactivated = active && !a.appActive;
   a.appActive = active;
-  if (active != a.previousAppActive) a.previousAppActive = active;
+  if (active != a.previousAppActive) {
+    ToggleAudioItemsPause(engine, active);
+    a.previousAppActive = active;
+  }
   if (!in.directInput) return;
   plat::InputDevices& devices = engine.host.inputDevices();
   auto follow = [active](plat::BufferedDevice& d) {
@@ -76,6 +122,8 @@ void Activate(Engine& engine, int active) {
   if (in.inputDeviceMask & kMaskJoysticks)
     for (int j = 0; j < in.joystickCount; ++j)
       follow(devices.joysticks[static_cast<size_t>(j)].device);
+  // What changed while the devices were not acquired never reaches their buffers.
+  if (reactivated) ResyncInputState(engine);
 }
 
 void PollDevices(Engine& engine) {
@@ -196,14 +244,6 @@ void DrainInputQueue(Engine& engine) {
   while (elSystem::PopEvent(engine, 1)) {
     const InputEvent& ev = in.inputEvent;
     if (ev.type == 1) {
-      // The keys the games read by their scan codes.
-      static constexpr struct {
-        uint16_t code;
-        int32_t InputState::*key;
-      } kKeys[] = {
-          {200, &InputState::keyUp},    {208, &InputState::keyDown}, {203, &InputState::keyLeft},
-          {205, &InputState::keyRight}, {57, &InputState::keySpace}, {42, &InputState::keyShift},
-          {44, &InputState::keyZ},      {45, &InputState::keyX},     {46, &InputState::keyC}};
       int32_t* key = nullptr;
       for (const auto& k : kKeys)
         if (k.code == ev.code) key = &(in.*k.key);
@@ -260,14 +300,11 @@ uint8_t RecordedInputWord(const Engine& engine) {
   // Logical buttons 1-4 of joystick 1 stand beside Shift, Z, X and C.
   const InputState& in = engine.input;
   const JoystickState& p = in.joystickStates[1];
-  const bool bits[8] = {in.keyUp || p.y < 0,
-                        in.keyRight || p.x > 0,
-                        in.keyDown || p.y > 0,
-                        in.keyLeft || p.x < 0,
-                        in.keyShift || p.logicalButtons[0],
-                        in.keyZ || p.logicalButtons[1],
-                        in.keyX || p.logicalButtons[2],
-                        in.keyC || p.logicalButtons[3]};
+  const bool bits[8] = {
+      in.keyUp || PadPoints(p, InputUp),     in.keyRight || PadPoints(p, InputRight),
+      in.keyDown || PadPoints(p, InputDown), in.keyLeft || PadPoints(p, InputLeft),
+      in.keyShift || p.logicalButtons[0],    in.keyZ || p.logicalButtons[1],
+      in.keyX || p.logicalButtons[2],        in.keyC || p.logicalButtons[3]};
   uint8_t word = 0;
   for (int i = 0; i < 8; ++i)
     if (bits[i]) word |= static_cast<uint8_t>(1 << i);
@@ -281,10 +318,18 @@ uint8_t FullInputWord(const Engine& engine) {
   return word;
 }
 
+bool InputWordChanged(Engine& engine) {
+  const uint8_t word = FullInputWord(engine);
+  if (word == engine.input.lastInputWord) return false;
+  engine.input.lastInputWord = word;
+  return true;
+}
+
 void ClearSceneInput(Engine& engine) {
   InputState& in = engine.input;
   in.keyUp = in.keyDown = in.keyLeft = in.keyRight = in.keySpace = in.keyShift = 0;
   in.keyZ = in.keyX = in.keyC = 0;
+  in.lastInputWord = 0;
   for (JoystickState& j : in.joystickStates) {
     j.x = j.y = 0;
     j.logicalButtons.fill(0);

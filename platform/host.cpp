@@ -6,6 +6,7 @@ namespace plat {
 
 bool Host::peekMessage(Message& out, bool pump) {
   if (pump) pumpEvents();
+  audio_->device.takeMessages(queue_);
   if (queue_.empty()) return false;
   out = queue_.front();
   queue_.pop_front();

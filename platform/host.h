@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/audio_system.h"
 #include "platform/geometry.h"
 #include "platform/input_devices.h"
 #include "platform/keys.h"
@@ -50,6 +52,8 @@ class Host {
 
   // --- clock (milliseconds, wrapping at 32 bits)
   virtual uint32_t timeMs() = 0;
+  // The calendar clock in whole seconds, for seeds taken from the time.
+  virtual int64_t timeSeconds() = 0;
   virtual void sleepMs(uint32_t ms) = 0;
   virtual void yieldSlice() = 0;  // gives up the rest of the time slice
 
@@ -100,6 +104,9 @@ class Host {
   virtual bool relaunch(std::string_view commandLine) = 0;
   ModuleLoader& modules() { return modules_; }
 
+  // --- sound, music and media: one mixer, fed to the host's audio output
+  AudioSystem& audio() { return *audio_; }
+
   // --- the run's end: ORVEL_FRAMES presents, counted on every host
   void setFrameLimit(int frames) { frameLimit_ = frames; }
   bool frameLimitReached() const { return frameLimit_ > 0 && presentCount_ >= frameLimit_; }
@@ -120,6 +127,7 @@ class Host {
   KeyStateTable keys_;
   InputDevices input_;
   ModuleLoader modules_;
+  std::unique_ptr<AudioSystem> audio_ = std::make_unique<AudioSystem>();
   bool windowExists_ = false;
 
  private:

@@ -52,8 +52,16 @@ class BufferedDevice {
 
 struct JoystickDevice {
   BufferedDevice device;
-  std::array<int32_t, 8> axes{};  // x y z rx ry rz, sliders: the current position
+  std::array<int32_t, 8> axes{};   // x y z rx ry rz, sliders: the current position
+  std::array<bool, 32> buttons{};  // the current press of each button
 };
+
+// The value a joystick set up as the engine sets its joysticks up reports for an axis
+// (0 x .. 5 rz, 6 and 7 the sliders) at a raw position of -32768 .. 32767 from centre:
+// x, y and z read 0 within half the travel around the centre and scale the rest of the
+// travel to -1000 .. 1000; rx, ry and rz scale the whole travel to -1000 .. 1000; the
+// sliders keep the device's own range, 0 .. 65535.
+int32_t JoystickAxisValue(int axis, int32_t raw);
 
 struct InputDevices {
   static constexpr int kMaxJoysticks = 16;

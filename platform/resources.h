@@ -6,7 +6,8 @@
 
 namespace plat {
 
-enum class ResourceType : uint8_t { Icon, Bitmap };
+// Sounds may be resources of the type "WAVE" or raw data; this program carries none.
+enum class ResourceType : uint8_t { Icon, Bitmap, Wave, RcData };
 
 struct Resource {
   const char* name;  // upper case

@@ -212,12 +212,17 @@ namespace {
 TEST(Demo, PlaysThroughItsScenesSavesAndLoads) {
   fixture::GameFolder demo;
   ASSERT_EQ(std::system((std::string(MAKE_DEMO) + " " + demo.path()).c_str()), 0);
-  // Long enough for the draw types, scene 2 and its save, scene 3 and the load back.
+  // Long enough for the draw types, the text scene left alone until it moves on, the
+  // steered scene (left with Space), the flats, scene 2 and its save, scene 3 and the load
+  // back.
+  demo.writeText("input.txt", "800 key down Space\n810 key up Space\n");
   auto run = support::RunProgram(demo.path(), {"-wm", "window"},
-                                 {{"ORVEL_BASEDIR", demo.path()}, {"ORVEL_FRAMES", "900"}});
+                                 {{"ORVEL_BASEDIR", demo.path()},
+                                  {"ORVEL_FRAMES", "1750"},
+                                  {"ORVEL_INPUT", demo.file("input.txt")}});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.lines("messagebox").empty()) << run.lines("messagebox")[0];
-  EXPECT_EQ(run.lines("present").size(), 900u);
+  EXPECT_EQ(run.lines("present").size(), 1750u);
   auto save = orvel::ParseSaveMain(*plat::ReadFileBytes(demo.file("save0.dat")));
   ASSERT_TRUE(save);
   EXPECT_EQ(save->scene, 2);

@@ -113,6 +113,56 @@ TEST(InputQueue, NothingIsReadWhileInactive) {
   EXPECT_EQ(g.engine.input.keyUp, 0);
 }
 
+// What changed while the game was inactive reaches the states when it is active again.
+TEST(InputQueue, ReactivationTakesTheDevicesAsTheyAreNow) {
+  InputGame g(2);
+  orvel::ResetJoystickStates(g.engine);
+  g.host.keys().set(plat::VkRight, true);
+  g.key(205, true);
+  g.joy(0, plat::JoyButton0 + 2, 0x80);
+  g.devices().joysticks[0].buttons[2] = true;
+  g.frame();
+  orvel::InputState& in = g.engine.input;
+  EXPECT_EQ(in.keyRight, 1);
+  orvel::elSystem::Activate(g.engine, 0);
+  // Released and moved while nobody read the devices; the right Shift is not the left.
+  g.host.keys().set(plat::VkRight, false);
+  g.host.keys().set(plat::VkRShift, true);
+  g.host.keys().set(plat::VkA + 25, true);  // Z
+  g.devices().joysticks[0].buttons[2] = false;
+  g.devices().joysticks[0].buttons[5] = true;
+  g.devices().joysticks[1].axes[1] = -700;
+  g.devices().joysticks[1].axes[6] = 65535;
+  orvel::elSystem::Activate(g.engine, 1);
+  EXPECT_EQ(in.keyRight, 0);
+  EXPECT_EQ(in.keyShift, 0);
+  EXPECT_EQ(in.keyZ, 1);
+  const orvel::JoystickState& pad1 = in.joystickStates[1];
+  EXPECT_EQ(pad1.physicalButtons[2], 0);
+  EXPECT_EQ(pad1.logicalButtons[2], 0);
+  EXPECT_EQ(pad1.logicalButtons[5], 1);
+  EXPECT_EQ(in.joystickStates[2].y, -700);
+  EXPECT_EQ(in.joystickStates[2].slider1, 65535);
+  g.frame();
+  EXPECT_EQ(in.keyRight, 0);
+  EXPECT_EQ(in.holdCounters[orvel::HoldRight], 0);
+}
+
+// Joysticks as the engine sets them up: a dead zone of half the travel on x, y and z,
+// the whole travel on rx, ry and rz, and the sliders' own range.
+TEST(JoystickAxes, DeadZoneScaleAndSliders) {
+  struct Case {
+    int axis;
+    int32_t raw, value;
+  } cases[] = {
+      {0, 0, 0},          {0, 16383, 0},    {0, -16384, 0},     {1, 16384, 0},   {1, 24575, 500},
+      {1, -24576, -500},  {2, 32767, 1000}, {2, -32768, -1000}, {0, 19661, 200}, {3, 16384, 500},
+      {4, -32768, -1000}, {5, 3277, 100},   {6, -32768, 0},     {6, 0, 32768},   {7, 32767, 65535},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::JoystickAxisValue(c.axis, c.raw), c.value) << c.axis << " " << c.raw;
+}
+
 TEST(KeyStateMachine, PressedHeldReleased) {
   support::TestEngine t;
   int state = 0;

@@ -1,6 +1,6 @@
 // The label formatter: the integer conversions it formats, the sequences it prints as
 // they stand, and its output bound.
-#include "draw/label_format.h"
+#include "engine/label_format.h"
 
 #include <gtest/gtest.h>
 

@@ -10,45 +10,17 @@
 #include "draw/draw_types.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
-#include "tests/support/in_folder.h"
-#include "tests/support/test_engine.h"
+#include "tests/support/loaded_game.h"
 
 namespace {
 
 using fixture::SceneEntry;
 
 // An engine after start-up and game start, in a game folder of its own.
-struct LoaderGame {
-  explicit LoaderGame(const std::vector<SceneEntry>& records) : cwd(dir.path()) {
-    dir.writeScene(records);
-    plat::HeadlessConfig config;
-    config.logPath = dir.file("log");
-    t = std::make_unique<support::TestEngine>(config);
-    orvel::Engine& e = t->engine;
-    e.process.programDirectory = dir.path() + "/";
-    orvel::LoadSceneFile(e, "scene.scn");
-    e.app.exclusiveMode = 0;
-    e.app.startScreenWidth = 320;
-    e.app.startScreenHeight = 240;
-    e.sceneFile.configWidth = 320;
-    e.sceneFile.configHeight = 240;
-    EXPECT_TRUE(orvel::CreateGameWindow(e));
-    orvel::StartScreen(e);
-    orvel::InitializeGame(e);
+struct LoaderGame : support::LoadedGame {
+  explicit LoaderGame(const std::vector<SceneEntry>& records) : LoadedGame(records) {
+    EXPECT_TRUE(created);
   }
-  orvel::Engine& engine() { return t->engine; }
-  // Calls the loader until it is done; the results in order.
-  std::vector<int> load() {
-    std::vector<int> results;
-    for (int i = 0; i < 100; ++i) {
-      results.push_back(orvel::LoadSceneResources(engine()));
-      if (results.back() != 0) break;
-    }
-    return results;
-  }
-  fixture::GameFolder dir;
-  support::InFolder cwd;
-  std::unique_ptr<support::TestEngine> t;
 };
 
 orvel::Event SpriteDrawing(int32_t image, int32_t drawType) {

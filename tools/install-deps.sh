@@ -7,8 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libpixman-1-dev
+  libfluidsynth-dev timgm6mb-soundfont libmpg123-dev
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool x11-utils
   clang libclang-rt-dev
+  libosmesa6-dev
 )
 
 missing=()

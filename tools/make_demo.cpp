@@ -1,20 +1,27 @@
 // Writes the bundled demo game into the folder named on the command line: a scene that
-// shows every family of 2-D draw types, a scrolling tile-map level, then two scenes of
-// bouncing balls, the first saving the game and the second loading it back.
+// shows every family of 2-D draw types to a MIDI tune, a scene of text with a choice, a
+// scrolling tile-map level the player steers, a 3-D scene of flats, then two scenes of bouncing
+// balls over a streamed Ogg loop, the first saving the game and the second loading it back; Space
+// plays a sound effect in them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "engine/event_record.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
+#include "fixture/sound_files.h"
 #include "platform/cp932.h"
 #include "platform/system_font.h"
+#include "tools/demo_text_scene.h"
 
 namespace {
 
@@ -104,6 +111,11 @@ class SceneEvents {
     e.set(fld::moveType, 1);
     pending_.push_back({events_.size() - 1, lines});
     return e;
+  }
+  // A record that the scene's sprites refer to; returns its index.
+  int32_t add(const orvel::Event& e) {
+    events_.push_back(e);
+    return static_cast<int32_t>(events_.size()) - 1;
   }
   // A label in the bitmap font under a cell.
   void label(int32_t x, int32_t y, const char* text) {
@@ -266,8 +278,244 @@ std::vector<fixture::SceneEntry> WriteDrawTypeScene(const std::filesystem::path&
   return records;
 }
 
-// The tile-map scene's pictures: grass, dirt and stone tiles, round wanderers (the
-// player's frame first) and trees.
+// The two bouncing-ball scenes: a sprite that turns around at the edges, and a script
+// that counts frames in a global and saves, changes scene or loads a save on cue.
+enum Function : int32_t {
+  AudioPlay = 2,
+  Goto = 5,
+  VarSet = 6,
+  SoundWavPlay = 13,
+  VarAdd = 14,
+  SceneChange = 36,
+  IfEqual = 39,
+  IfLess = 43,
+  IfGreater = 44,
+  MidiStop = 95,
+  MidiPlay = 124,
+  SaveRequest = 137,
+  SaveLoadRequest = 138,
+};
+enum Variable : int32_t {
+  CXnpos = 13,
+  CYnpos = 14,
+  CXadd = 18,
+  CYadd = 19,
+  L0 = 300,
+  SKeySp = 604
+};
+enum Global : int32_t { G0 = 500, G1 = 501, G2 = 502 };
+
+// Lines first .. first + 7: start moving (the first frame's reset leaves the velocity
+// at 0), then turn the velocity around at the edges of [low, high].
+std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int32_t low,
+                         int32_t high, int32_t speed) {
+  return {
+      {IfEqual, velocity, 0, 0, first + 2},
+      {VarSet, velocity, 0, speed * 100, 0},
+      {IfLess, position, 0, high * 100, first + 4},
+      {Goto, first + 5, 0, 0, 0},
+      {VarSet, velocity, 0, -speed * 100, 0},
+      {IfGreater, position, 0, low * 100, first + 7},
+      {Goto, first + 8, 0, 0, 0},
+      {VarSet, velocity, 0, speed * 100, 0},
+  };
+}
+
+// The sounds: a short blip, a soft looping chord to stream, and a tune.
+void WriteSounds(const std::filesystem::path& dir) {
+  constexpr int kRate = 22050;
+  std::vector<int16_t> blip;
+  for (int i = 0; i < kRate / 6; ++i) {
+    const double t = double(i) / kRate;
+    blip.push_back(static_cast<int16_t>(14000 * std::exp(-t * 18) * std::sin(2 * M_PI * 880 * t)));
+  }
+  WriteFile(dir / "blip.wav", fixture::WavBytes(blip));
+  // Four seconds of A minor and F major, two seconds each, fading in and out at the joins.
+  constexpr int kPad = 44100;
+  std::vector<int16_t> pad;
+  const double chords[2][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}};
+  for (int i = 0; i < kPad * 4; ++i) {
+    const double t = double(i) / kPad, within = std::fmod(t, 2.0);
+    const double envelope = std::min({1.0, within * 4, (2.0 - within) * 4});
+    double v = 0;
+    for (double hz : chords[i / (kPad * 2)]) v += std::sin(2 * M_PI * hz * t);
+    const auto sample = static_cast<int16_t>(3000 * envelope * v);
+    pad.push_back(sample);
+    pad.push_back(sample);
+  }
+  WriteFile(dir / "pad.ogg", fixture::OggBytes(pad, 2, kPad));
+  WriteFile(dir / "music1.mid",
+            fixture::MidiBytes({60, 64, 67, 72, 67, 64, 60, 64, 65, 69, 72, 77, 72, 69, 65, 69,
+                                67, 71, 74, 79, 74, 71, 67, 71, 60, 64, 67, 72, 67, 64, 60, 60},
+                               240));
+}
+
+// Lines from `first` on: the stream keeps playing, the music stops, and Space plays the
+// blip once a press (l0 remembers the press).
+std::vector<Line> SoundLines(int32_t first) {
+  return {
+      {MidiStop, 0, 0, 0, 0},
+      {AudioPlay, 0, 0, 1, 0},
+      {IfGreater, SKeySp, 0, 0, first + 7},
+      {IfEqual, L0, 0, 0, first + 8},
+      {SoundWavPlay, 0, 0, 0, 0},
+      {VarSet, L0, 0, 100, 0},
+      {Goto, first + 8, 0, 0, 0},
+      {VarSet, L0, 0, 0, 0},
+  };
+}
+
+std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& dir, int32_t scene,
+                                                  uint32_t colour, float vx, float vy,
+                                                  std::vector<Line> lines) {
+  const std::string image = "bounce" + std::to_string(scene) + ".bmp";
+  const std::string events = "bounce" + std::to_string(scene) + ".evt";
+  fixture::Picture ball = Paint(32, 32, Ball);
+  for (uint32_t& p : ball.pixels)
+    if (p) p = colour;
+  WriteFile(dir / image, fixture::BmpBytes(ball));
+  orvel::Event sprite = fixture::MakeSprite(0, 0, 100, 200, 32, 32);
+  sprite.set(fld::moveType, 1);
+  sprite.set(fld::functionListEvent, 1);
+  sprite.set(fld::cXadd, vx);
+  sprite.set(fld::cYadd, vy);
+  fixture::EventFileSpec layout;
+  const std::vector<Line> sound = SoundLines(static_cast<int32_t>(lines.size()));
+  lines.insert(lines.end(), sound.begin(), sound.end());
+  layout.events = {sprite, fixture::MakeFunctionList(lines)};
+  WriteFile(dir / events, fixture::EventDataFile(layout));
+  return {
+      {scene, 100, image}, {scene, 200, "blip.wav"}, {scene, 300, "pad.ogg"}, {scene, 600, events}};
+}
+
+// A ring of light on black, the colour key: turned and zoomed as flats.
+uint32_t Ring(int x, int y) {
+  const double d = std::hypot(x - 31.5, y - 31.5);
+  if (d < 14 || d > 30) return 0;
+  const double v = 1 - std::fabs(d - 22) / 8;
+  return Rgb(static_cast<int>(255 * v), static_cast<int>(180 * v) + 20,
+             static_cast<int>(60 * v) + 10);
+}
+// Stripes, and the mask that cuts them to a soft disc: white opaque, black transparent.
+uint32_t Stripes(int x, int y) {
+  return ((x + y) / 8) % 2 ? Rgb(60, 200, 255) : Rgb(255, 255, 255);
+}
+uint32_t Disc(int x, int y) {
+  const double d = std::hypot(x - 31.5, y - 31.5);
+  const int v = d >= 31 ? 0 : static_cast<int>(255 * std::min(1.0, (31 - d) / 8));
+  return Rgb(v, v, v);
+}
+
+// The 3-D scene: flats turned, zoomed and blended (alpha, additive, flash), a striped
+// picture cut by its mask, the frame count in 3-D digits, fading in from black and out
+// again, then on to scene `next`.
+std::vector<fixture::SceneEntry> WriteFlatScene(const std::filesystem::path& dir, int32_t scene,
+                                                int32_t next) {
+  enum FlatImage : int32_t { FlatRing, FlatStripes, FlatDigits };
+  WriteFile(dir / "ring.bmp", fixture::BmpBytes(Paint(64, 64, Ring)));
+  WriteFile(dir / "stripes.bmp", fixture::BmpBytes(Paint(64, 64, Stripes)));
+  WriteFile(dir / "stripes.bmpa.png", fixture::PngBytes(Paint(64, 64, Disc), 2, 8));
+  WriteFile(dir / "flatdigits.bmp", fixture::BmpBytes(Paint(110, 16, SegmentDigits)));
+  std::vector<fixture::SceneEntry> records = {
+      {scene, 110, "ring.bmp"}, {scene, 110, "stripes.bmp"}, {scene, 110, "flatdigits.bmp"}};
+  constexpr int32_t kScreenFade = 92, kCount = 503;
+  SceneEvents s;
+  // Rings turning both ways at three zooms, blended by alpha and added.
+  const struct {
+    int32_t type, x, y, turn, zoom, blend;
+  } rings[] = {{35, 80, 120, 100, 100, 100},
+               {35, 200, 120, -200, 50, 80},
+               {36, 320, 120, 300, 200, 70},
+               {36, 480, 120, -100, 150, 60},
+               {48, 560, 300, 150, 100, 60}};
+  for (const auto& r : rings) {
+    orvel::Event& e =
+        s.scripted({{kVarAdd, kAngle, 0, r.turn, 0}}, r.type, FlatRing, r.x, r.y, 64, 64);
+    e.set(fld::dZoom, static_cast<float>(r.zoom));
+    e.set(fld::dBlend, r.blend);
+  }
+  // The masked picture, slowly turning and breathing.
+  orvel::Event& striped =
+      s.scripted({{kVarAdd, kAngle, 0, 50, 0}}, 35, FlatStripes, 120, 300, 64, 64);
+  striped.set(fld::dZoom, 180.0f);
+  striped.set(fld::dBlend, 100);
+  // The frame count.
+  orvel::Event& digits =
+      s.scripted({{kVarSet, kL0, kCount, 0, 0}}, 42, FlatDigits, 380, 400, 10, 16);
+  digits.set(fld::framesPerRow, 11);
+  digits.set(fld::dGapSz, 2);
+  digits.set(fld::dBlend, 100);
+  // The scene's script: the fade in over 50 frames, out over the last 50, then on.
+  const std::vector<Line> script = {
+      {kVarAdd, kCount, 0, 100, 0},
+      {kIfEqual, kCount, 0, 100, 3},
+      {kVarSet, kScreenFade, 0, -10000, 0},
+      {IfLess, kCount, 0, 51 * 100, 5},
+      {kVarAdd, kScreenFade, 0, 200, 0},
+      {IfLess, kCount, 0, 190 * 100, 7},
+      {Goto, 8, 0, 0, 0},
+      {kVarAdd, kScreenFade, 0, -200, 0},
+      {kIfEqual, kCount, 0, 240 * 100, 11},
+      {kVarSet, kScreenFade, 0, 0, 0},
+      {SceneChange, next, 0, 0, 0},
+  };
+  s.scripted(script, 0, FlatRing, 0, 0, 1, 1).set(fld::state, orvel::EventStopped);
+  fixture::EventFileSpec layout;
+  layout.events = s.finish();
+  WriteFile(dir / "flats.evt", fixture::EventDataFile(layout));
+  records.push_back({scene, 600, "flats.evt"});
+  return records;
+}
+
+std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+// The steered scene's pictures: a ship whose nose points the way of each digit of the
+// numeric keypad (frame k for digit k, 5 the ship at rest), a chaser whose nose points
+// in each of 16 directions, and a crosshair.
+constexpr int kShip = 32, kChaser = 24;
+
+// Frame `frame` of a strip of round bodies, each with a bright nose toward (nx, ny).
+fixture::Picture Bodies(int size, int frames, void (*nose)(int frame, double& nx, double& ny),
+                        uint32_t body, uint32_t tip) {
+  fixture::Picture p{size * frames, size, {}};
+  const double c = (size - 1) / 2.0, r = size / 2.0 - 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size * frames; ++x) {
+      double nx = 0, ny = 0;
+      nose(x / size, nx, ny);
+      const double dx = x % size - c, dy = y - c;
+      const double tx = dx - nx * r * 0.6, ty = dy - ny * r * 0.6;
+      uint32_t colour = 0;
+      if (dx * dx + dy * dy <= r * r) colour = body;
+      if (tx * tx + ty * ty <= r * r * 0.12) colour = tip;
+      p.pixels.push_back(colour);
+    }
+  return p;
+}
+
+void KeypadNose(int digit, double& nx, double& ny) {
+  // Digits 1-9 as the keypad lays them out: 7 8 9 on top, 1 2 3 below.
+  if (digit < 1 || digit == 5) return;
+  const int column = (digit - 1) % 3 - 1, row = 1 - (digit - 1) / 3;
+  const double length = std::sqrt(double(column * column + row * row));
+  nx = column / length;
+  ny = row / length;
+}
+
+void SixteenNose(int direction, double& nx, double& ny) {
+  const double a = direction * 2 * std::numbers::pi / 16;
+  nx = std::sin(a);
+  ny = -std::cos(a);
+}
+
+uint32_t Crosshair(int x, int y) {
+  return (x == 6 || y == 6) && !(x == 6 && y == 6) ? Rgb(255, 255, 255) : 0;
+}
+
+// The steered level's pictures: grass, dirt and stone tiles, round wanderers and trees.
 constexpr int kTile = 16, kLevelWidth = 60, kLevelHeight = 40;
 enum Tile : uint8_t { Grass = 1, Dirt = 5, Stone = 8 };
 
@@ -291,13 +539,13 @@ uint32_t Tiles(int x, int y) {
   return Rgb(40 + n / 2, 120 + n * 2 + (t - Grass) * 6, 40);
 }
 
-uint32_t Wanderers(int x, int y) {
-  const double dx = x % 24 - 11.5, dy = y - 13.5;
+uint32_t Wanderer(int x, int y) {
+  const double dx = x - 11.5, dy = y - 13.5;
   if (dx * dx / 121 + dy * dy / 100 > 1) return 0;
   const bool eye = std::abs(std::abs(dx) - 4) < 1.6 && std::abs(dy + 3) < 2.2;
   if (eye) return Rgb(250, 250, 250);
   const int light = static_cast<int>(40 * (1 - (dx + dy + 20) / 40));
-  return x < 24 ? Rgb(240, 200 + light, 60) : Rgb(90 + light, 60, 200 + light);
+  return Rgb(90 + light, 60, 200 + light);
 }
 
 uint32_t Tree(int x, int y) {
@@ -330,92 +578,131 @@ std::vector<uint8_t> Level() {
   return cells;
 }
 
-// A scrolling tile-map level seen from above: wanderers walk it and bounce off its stone
-// (they collide with the map), the camera follows the first, the player, and the
-// wanderers and trees are drawn by a layer sorted by where they stand, so that one walks
-// behind a tree whose base lies below its feet. After four seconds, scene `next`.
-std::vector<fixture::SceneEntry> WriteTileMapScene(const std::filesystem::path& dir, int32_t scene,
+// A scrolling tile-map level seen from above that the player steers: a ship moved 8 ways
+// by the arrow keys or the first gamepad, a chaser that steers toward it and turns its
+// nose to it, and wanderers that bounce about, all held off the stone by the map
+// collision; the camera layers follow the ship, and a sorted layer draws ship, chaser,
+// wanderers and trees by where they stand, so that one passes behind a tree whose base
+// lies below its own. A crosshair sits on the mouse. Space or button 1 of the gamepad
+// goes on to scene `next`.
+std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& dir, int32_t scene,
                                                    int32_t next) {
   enum : int32_t {
     IfNonZero = 4,
-    VarSetFn = 6,
     VarCopyFromEvent = 7,
-    VarAddFn = 14,
     VarMul = 15,
     VarAnd = 22,
-    SceneChangeFn = 36,
+    MoveToward = 46,
+    AnimSet = 54,
+    DirToEvent16 = 67,
+    MapCollide = 76,
+    MoveToMouse = 84,
+    Move8ByInputKeypad = 86,
+    IfPadButton = 163,
     MapCollideKeepVelocity = 227,
   };
-  enum : int32_t { XPos = 13, YPos = 14, XAdd = 18, YAdd = 19, Sides = 100, Side = 101 };
-  enum : int32_t { F0 = 400, F1 = 401, G3 = 503 };
-  enum : int32_t { TileSet, Walker, Font, TreeImage };
+  enum : int32_t { KeySpace = 84, NowAnm = 21, B0 = 100, B1 = 101, F0 = 400, F1 = 401 };
+  // The font at the image number the labels draw from.
+  enum : int32_t { TileSet, Ship, Font, Chaser, Walker, TreeImage, Cross };
   static_assert(int32_t{Font} == int32_t{Images::Font});
   const std::vector<std::pair<std::string, plat::Bytes>> images = {
-      {"map_tiles.bmp", fixture::BmpBytes(Paint(8 * kTile, 2 * kTile, Tiles))},
-      {"map_walkers.bmp", fixture::BmpBytes(Paint(48, 24, Wanderers))},
+      {"steer_tiles.bmp", fixture::BmpBytes(Paint(8 * kTile, 2 * kTile, Tiles))},
+      {"steer_ship.bmp",
+       fixture::BmpBytes(Bodies(kShip, 10, KeypadNose, Rgb(70, 150, 230), Rgb(255, 240, 120)))},
       {"font.bmp", plat::SystemFontBitmapFile()},
-      {"map_tree.bmp", fixture::BmpBytes(Paint(32, 48, Tree))},
+      {"steer_chaser.bmp",
+       fixture::BmpBytes(Bodies(kChaser, 16, SixteenNose, Rgb(200, 60, 60), Rgb(255, 200, 200)))},
+      {"steer_walker.bmp", fixture::BmpBytes(Paint(24, 24, Wanderer))},
+      {"steer_tree.bmp", fixture::BmpBytes(Paint(32, 48, Tree))},
+      {"steer_cross.bmp", fixture::BmpBytes(Paint(13, 13, Crosshair))},
   };
   std::vector<fixture::SceneEntry> records;
   for (const auto& [name, bytes] : images) {
     WriteFile(dir / name, bytes);
     records.push_back({scene, 100, name});
   }
-  WriteFile(dir / "level.map",
-            fixture::MapFile(kLevelWidth, kLevelHeight, Level(), kTile, TileSet, 8, Stone));
-  records.push_back({scene, 500, "level.map"});
+  const std::vector<uint8_t> level = Level();
+  WriteFile(dir / "steer.map",
+            fixture::MapFile(kLevelWidth, kLevelHeight, level, kTile, TileSet, 8, Stone));
+  records.push_back({scene, 500, "steer.map"});
 
-  // The main events: the map layer, the sorted layer, the labels and the timer; then the
-  // layer range: the wanderers, the trees, and the lists.
-  enum : int32_t { MapLayer, SortedLayer, Label1, Label2, Timer, MainCount };
-  constexpr int kWanderers = 6, kTrees = 28;
-  constexpr int32_t kPlayer = MainCount;
-  constexpr int32_t kCameraList = MainCount + kWanderers + kTrees;
-  constexpr int32_t kWalkList = kCameraList + 1, kTimerList = kCameraList + 2;
-  std::vector<orvel::Event> events;
+  // The main events, walked after the layer range: the two layers, the labels and the
+  // crosshair. Then the layer range, the events the layers draw, and the lists.
+  constexpr int kWanderers = 4, kTrees = 28;
+  enum : int32_t { MapLayer, SortedLayer, MainCount = 7, Frames = MainCount, ShipIndex };
+  constexpr int32_t kCameraList = ShipIndex + 2 + kWanderers + kTrees, kWalkList = kCameraList + 1;
+  SceneEvents s;
   for (int32_t kind : {orvel::MapLayerEvent, orvel::SortedLayerEvent}) {
     orvel::Event layer = fixture::MakeEvent(kind);
     layer.set(fld::dLayer, 1);
     layer.set(fld::dDrawFn, 1);   // the map opaque
     layer.set(fld::moveType, 3);  // its list alone moves it
     layer.set(fld::functionListEvent, kCameraList);
-    events.push_back(layer);
+    s.add(layer);
   }
-  for (auto [x, text] : {std::pair{16, "tile map"}, {96, "y-sorted"}}) {
-    orvel::Event label = fixture::MakeSprite(38, Font, x, 464, 8, 8);
-    label.set(fld::framesPerRow, 16);
-    std::strncpy(reinterpret_cast<char*>(label.bytes.data() + fld::label), text,
-                 fld::kLabelSize - 1);
-    events.push_back(label);
-  }
-  orvel::Event timer = fixture::MakeSprite(40, Walker, 0, 0, 24, 24);
-  timer.set(fld::state, orvel::EventStopped);  // runs, is not drawn
-  timer.set(fld::moveType, 1);
-  timer.set(fld::functionListEvent, kTimerList);
-  events.push_back(timer);
+  s.label(16, 448, "arrows, pad");
+  s.label(112, 448, ": steer");
+  s.label(16, 460, "space, btn1");
+  s.label(112, 460, ": go on");
+  s.scripted({{MoveToMouse, 0, 0, 0, 0}}, 0, Cross, 0, 0, 13, 13);
+
+  // One frame an animation: animation k shows frame k.
+  orvel::Event table = fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended);
+  for (int k = 0; k < 16; ++k) table.set(fld::animationEntry(k), k);
+  s.add(table);
+  // The ship: pushed off the stone, then steered for the next frame.
+  orvel::Event& ship = s.scripted({{MapCollide, MapLayer, B0, Stone, 15},
+                                   {Move8ByInputKeypad, 400, 0, 0, 0},
+                                   {AnimSet, 0, NowAnm, 0, 0},
+                                   {IfPadButton, 1, 1, 5, 0},
+                                   {kIfEqual, KeySpace, 0, 100, 6},
+                                   {SceneChange, next, 0, 0, 0}},
+                                  0, Ship, 440, 300, kShip, kShip);
+  ship.set(fld::dLayer, 1);
+  ship.set(fld::animTableEvent, Frames);
+  ship.set(fld::framesPerRow, 10);
+  ship.set(fld::initAnim, int16_t{5});
+  ship.set(fld::initFrame, int16_t{5});
+  ship.set(fld::centreOffsetX, kShip / 2);
+  ship.set(fld::centreOffsetY, kShip / 2);
+  ship.set(fld::cHitX1, 5);
+  ship.set(fld::cHitY1, 12);
+  ship.set(fld::cHitX2, 26);
+  ship.set(fld::cHitY2, 28);
+
+  orvel::Event& chaser = s.scripted({{MapCollide, MapLayer, B0, Stone, 15},
+                                     {MoveToward, ShipIndex, 150, 0, 0},
+                                     {DirToEvent16, ShipIndex, 0, B1, 0},
+                                     {AnimSet, 0, B1, 0, 0}},
+                                    0, Chaser, 120, 120, kChaser, kChaser);
+  chaser.set(fld::dLayer, 1);
+  chaser.set(fld::animTableEvent, Frames);
+  chaser.set(fld::framesPerRow, 16);
+  chaser.set(fld::centreOffsetX, kChaser / 2);
+  chaser.set(fld::centreOffsetY, kChaser / 2);
+  chaser.set(fld::cHitX1, 3);
+  chaser.set(fld::cHitY1, 8);
+  chaser.set(fld::cHitX2, 20);
+  chaser.set(fld::cHitY2, 21);
 
   // Wanderers: feet boxes in the lower half of their frame, set off at their own speeds.
-  const float speeds[kWanderers][2] = {{1.75f, 1.25f},  {-1.5f, 1.0f}, {1.0f, -1.75f},
-                                       {-2.0f, -0.75f}, {0.75f, 2.0f}, {2.25f, 0.5f}};
-  const int starts[kWanderers][2] = {{300, 220}, {520, 120}, {700, 360},
-                                     {120, 500}, {860, 520}, {400, 420}};
+  const float speeds[kWanderers][2] = {
+      {1.75f, 1.25f}, {-1.5f, 1.0f}, {1.0f, -1.75f}, {-2.0f, -0.75f}};
+  const int starts[kWanderers][2] = {{520, 120}, {700, 360}, {120, 500}, {860, 520}};
   for (int k = 0; k < kWanderers; ++k) {
     orvel::Event w = fixture::MakeSprite(0, Walker, starts[k][0], starts[k][1], 24, 24);
     w.set(fld::dLayer, 1);
     w.set(fld::moveType, 1);
     w.set(fld::functionListEvent, kWalkList);
-    w.set(fld::initRectLeft, k == 0 ? 0 : 24);
-    w.set(fld::initRectRight, k == 0 ? 24 : 48);
     w.set(fld::cHitX1, 3);
     w.set(fld::cHitY1, 14);
     w.set(fld::cHitX2, 20);
     w.set(fld::cHitY2, 23);
     w.set(fld::f(0), speeds[k][0]);
     w.set(fld::f(1), speeds[k][1]);
-    events.push_back(w);
+    s.add(w);
   }
   // Trees on the grass, their bases (cHitY2) at the foot of the trunk.
-  const std::vector<uint8_t> level = Level();
   for (int k = 0, n = 0; k < kTrees; ++n) {
     const int c = 2 + static_cast<int>(Speckle(n, 7) % (kLevelWidth - 4));
     const int r = 2 + static_cast<int>(Speckle(n, 11) % (kLevelHeight - 5));
@@ -423,95 +710,41 @@ std::vector<fixture::SceneEntry> WriteTileMapScene(const std::filesystem::path& 
     orvel::Event tree = fixture::MakeSprite(0, TreeImage, c * kTile - 8, r * kTile - 32, 32, 48);
     tree.set(fld::dLayer, 1);
     tree.set(fld::cHitY2, 46);
-    events.push_back(tree);
+    s.add(tree);
     ++k;
   }
-  // The camera: both layers keep the player in the middle of the screen.
-  events.push_back(fixture::MakeFunctionList({{VarCopyFromEvent, XPos, kPlayer, XPos, 0},
-                                              {VarAddFn, XPos, 0, -(320 - 12) * 100, 0},
-                                              {VarCopyFromEvent, YPos, kPlayer, YPos, 0},
-                                              {VarAddFn, YPos, 0, -(240 - 12) * 100, 0}}));
-  // A wanderer: its speed from f0, f1 on the first frame; against stone (8 to 11) it is
-  // pushed out and turns back across each side it hit.
-  events.push_back(fixture::MakeFunctionList({{kIfEqual, XAdd, 0, 0, 3},
-                                              {VarSetFn, XAdd, F0, 0, 0},
-                                              {VarSetFn, YAdd, F1, 0, 0},
-                                              {MapCollideKeepVelocity, MapLayer, Sides, Stone, 15},
-                                              {VarAnd, Side, Sides, 2 | 8, 0},
-                                              {IfNonZero, Side, 6, 7},
-                                              {VarMul, XAdd, 0, -100, 0},
-                                              {VarAnd, Side, Sides, 1 | 4, 0},
-                                              {IfNonZero, Side, 9, 10},
-                                              {VarMul, YAdd, 0, -100, 0}}));
-  events.push_back(fixture::MakeFunctionList({{VarAddFn, G3, 0, 100, 0},
-                                              {kIfEqual, G3, 0, 240 * 100, 3},
-                                              {SceneChangeFn, next, 0, 0, 0}}));
+  // The camera: both layers keep the ship in the middle of the screen.
+  const int32_t camera =
+      s.add(fixture::MakeFunctionList({{VarCopyFromEvent, CXnpos, ShipIndex, CXnpos, 0},
+                                       {VarAdd, CXnpos, 0, -(320 - kShip / 2) * 100, 0},
+                                       {VarCopyFromEvent, CYnpos, ShipIndex, CYnpos, 0},
+                                       {VarAdd, CYnpos, 0, -(240 - kShip / 2) * 100, 0}}));
+  // A wanderer: its speed from f0, f1 on the first frame; against stone it is pushed out
+  // and turns back across each side it hit.
+  const int32_t walk =
+      s.add(fixture::MakeFunctionList({{kIfEqual, CXadd, 0, 0, 3},
+                                       {VarSet, CXadd, F0, 0, 0},
+                                       {VarSet, CYadd, F1, 0, 0},
+                                       {MapCollideKeepVelocity, MapLayer, B0, Stone, 15},
+                                       {VarAnd, B1, B0, 2 | 8, 0},
+                                       {IfNonZero, B1, 6, 7},
+                                       {VarMul, CXadd, 0, -100, 0},
+                                       {VarAnd, B1, B0, 1 | 4, 0},
+                                       {IfNonZero, B1, 9, 10},
+                                       {VarMul, CYadd, 0, -100, 0}}));
+  if (camera != kCameraList || walk != kWalkList) {
+    std::fprintf(stderr, "make_demo: the steered level's lists are not where its events look\n");
+    std::exit(1);
+  }
 
   fixture::EventFileSpec layout;
-  layout.events = events;
+  layout.events = s.finish();
   layout.mainEventCount = MainCount;
   layout.layerEventFirst = MainCount;
-  layout.layerEventCount = static_cast<int32_t>(events.size()) - MainCount;
-  WriteFile(dir / "level.evt", fixture::EventDataFile(layout));
-  records.push_back({scene, 600, "level.evt"});
+  layout.layerEventCount = static_cast<int32_t>(layout.events.size()) - MainCount;
+  WriteFile(dir / "steer.evt", fixture::EventDataFile(layout));
+  records.push_back({scene, 600, "steer.evt"});
   return records;
-}
-
-// The two bouncing-ball scenes: a sprite that turns around at the edges, and a script
-// that counts frames in a global and saves, changes scene or loads a save on cue.
-enum Function : int32_t {
-  Goto = 5,
-  VarSet = 6,
-  VarAdd = 14,
-  SceneChange = 36,
-  IfEqual = 39,
-  IfLess = 43,
-  IfGreater = 44,
-  SaveRequest = 137,
-  SaveLoadRequest = 138,
-};
-enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19 };
-enum Global : int32_t { G0 = 500, G1 = 501, G2 = 502 };
-
-// Lines first .. first + 7: start moving (the first frame's reset leaves the velocity
-// at 0), then turn the velocity around at the edges of [low, high].
-std::vector<Line> Bounce(int32_t first, int32_t position, int32_t velocity, int32_t low,
-                         int32_t high, int32_t speed) {
-  return {
-      {IfEqual, velocity, 0, 0, first + 2},
-      {VarSet, velocity, 0, speed * 100, 0},
-      {IfLess, position, 0, high * 100, first + 4},
-      {Goto, first + 5, 0, 0, 0},
-      {VarSet, velocity, 0, -speed * 100, 0},
-      {IfGreater, position, 0, low * 100, first + 7},
-      {Goto, first + 8, 0, 0, 0},
-      {VarSet, velocity, 0, speed * 100, 0},
-  };
-}
-
-std::vector<fixture::SceneEntry> WriteBounceScene(const std::filesystem::path& dir, int32_t scene,
-                                                  uint32_t colour, float vx, float vy,
-                                                  std::vector<Line> lines) {
-  const std::string image = "bounce" + std::to_string(scene) + ".bmp";
-  const std::string events = "bounce" + std::to_string(scene) + ".evt";
-  fixture::Picture ball = Paint(32, 32, Ball);
-  for (uint32_t& p : ball.pixels)
-    if (p) p = colour;
-  WriteFile(dir / image, fixture::BmpBytes(ball));
-  orvel::Event sprite = fixture::MakeSprite(0, 0, 100, 200, 32, 32);
-  sprite.set(fld::moveType, 1);
-  sprite.set(fld::functionListEvent, 1);
-  sprite.set(fld::cXadd, vx);
-  sprite.set(fld::cYadd, vy);
-  fixture::EventFileSpec layout;
-  layout.events = {sprite, fixture::MakeFunctionList(lines)};
-  WriteFile(dir / events, fixture::EventDataFile(layout));
-  return {{scene, 100, image}, {scene, 600, events}};
-}
-
-std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
 }
 
 }  // namespace
@@ -532,12 +765,21 @@ int main(int argc, char** argv) {
   auto add = [&](const std::vector<fixture::SceneEntry>& more) {
     records.insert(records.end(), more.begin(), more.end());
   };
-  // Scene 1: every family of draw types for four seconds, then the tile-map level.
-  add(WriteDrawTypeScene(
-      dir, 1,
-      {{VarAdd, G2, 0, 100, 0}, {IfEqual, G2, 0, 240 * 100, 3}, {SceneChange, 5, 0, 0, 0}}));
-  // Scene 5: the tile-map level for four seconds, then the bouncing balls.
-  add(WriteTileMapScene(dir, 5, 2));
+  WriteSounds(dir);
+  // Scene 1: every family of draw types for four seconds to the tune, then the text of
+  // scene 4.
+  add(WriteDrawTypeScene(dir, 1,
+                         {{VarAdd, G2, 0, 100, 0},
+                          {IfEqual, G2, 0, 240 * 100, 3},
+                          {SceneChange, 4, 0, 0, 0},
+                          {IfEqual, G2, 0, 100, 5},
+                          {MidiPlay, 1, 0, 1, 0}}));
+  // Scene 4: a typewriter line and a message window; "yes" goes on to the steered scene.
+  add(WriteTextScene(dir, 4, 5));
+  // Scene 5: the player steers until Space or button 1, then the flats.
+  add(WriteSteeredScene(dir, 5, 6));
+  // Scene 6: flats for four seconds, then the bouncing balls.
+  add(WriteFlatScene(dir, 6, 2));
   // Scene 2: sideways; save after three seconds, on to scene 3 after six.
   add(WriteBounceScene(dir, 2, 0x40C0FF, 3, 0,
                        Then(Bounce(0, CXnpos, CXadd, 16, 592, 3), {{VarAdd, G0, 0, 100, 0},

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/event_record.h"
 #include "engine/hundredths.h"
+#include "input/input_system.h"
 
 namespace orvel {
 
@@ -83,18 +84,6 @@ static_assert(std::size(kInputKeys) == VirtualInputCount);
 // Joystick 1 and 2 are the controller records 1 and 2.
 inline const JoystickState& PadRecord(Engine& engine, int record) {
   return engine.input.joystickStates[static_cast<size_t>(record)];
-}
-inline bool PadPoints(const JoystickState& p, int direction) {
-  switch (direction) {
-    case InputUp:
-      return p.y < 0;
-    case InputRight:
-      return p.x > 0;
-    case InputDown:
-      return p.y > 0;
-    default:
-      return p.x < 0;
-  }
 }
 
 template <int32_t InputState::*Key>

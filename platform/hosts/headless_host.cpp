@@ -64,6 +64,8 @@ std::vector<DisplayMode> ParseModeList(const std::string& text) {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
   if (!config_.logPath.empty()) log_ = std::fopen(config_.logPath.c_str(), "a");
+  audio_->device.setPresent(config_.soundDevice);
+  audio_->mci.insertDisc(config_.cdTracks);
   std::string script = config_.inputScript;
   if (!config_.inputPath.empty()) {
     std::ifstream in(config_.inputPath);
@@ -105,11 +107,22 @@ void HeadlessHost::advance(uint64_t thirds) {
   if (thirds == 0) return;
   thirds_ += thirds;
   readSinceAdvance_ = false;
+  runAudio();
+}
+
+void HeadlessHost::runAudio() {
+  const uint64_t target = thirds_ * SoundDevice::kOutputRate / 3000;
+  if (target <= mixedFrames_) return;
+  audio_->device.advance(static_cast<size_t>(target - mixedFrames_));
+  mixedFrames_ = target;
 }
 
 uint32_t HeadlessHost::timeMs() {
   // Two reads with nothing in between move the clock on, so busy waits end.
-  if (readSinceAdvance_) thirds_ += 3;
+  if (readSinceAdvance_) {
+    thirds_ += 3;
+    runAudio();
+  }
   readSinceAdvance_ = true;
   return static_cast<uint32_t>(thirds_ / 3);
 }
@@ -173,11 +186,14 @@ void HeadlessHost::apply(const Command& c) {
     } else if (w[2] == "button") {
       int b = ParseDecimal(w[3]);
       if (b < 0 || b > 31) return;
+      joy.buttons[static_cast<size_t>(b)] = arg(4) == "down";
       joy.device.push({JoyButton0 + static_cast<uint32_t>(b), arg(4) == "down" ? 0x80u : 0u, now,
                        input_.nextSequence++});
     }
   } else if (w[0] == "activate" && w.size() >= 2) {
-    postMessage({MsgType::ActivateApp, ParseDecimal(w[1]) != 0 ? 1u : 0u, 0});
+    const bool active = ParseDecimal(w[1]) != 0;
+    audio_->device.setFocus(active);
+    postMessage({MsgType::ActivateApp, active ? 1u : 0u, 0});
   } else if (w[0] == "close") {
     postMessage({MsgType::Close, 0, 0});
   }
@@ -218,6 +234,7 @@ bool HeadlessHost::createWindow(const WindowSpec& layout) {
           std::to_string(layout.clientHeight) + "\t" + kKinds[static_cast<int>(layout.kind)]);
   postMessage({MsgType::Size, SizeRestored, PackPoint(layout.clientWidth, layout.clientHeight)});
   postMessage({MsgType::Move, 0, PackPoint(layout.x, layout.y)});
+  audio_->device.setFocus(true);
   postMessage({MsgType::ActivateApp, 1, 0});
   return true;
 }

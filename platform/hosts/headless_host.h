@@ -1,5 +1,6 @@
-// The deterministic host: no window, no audio device, a virtual clock, input from a
-// script file, answers from the environment, and a log line for every host event.
+// The deterministic host: no window, a virtual clock that also runs the mixer (into
+// nothing), input from a script file, answers from the environment, and a log line for
+// every host event.
 #pragma once
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,8 @@ struct HeadlessConfig {
   DisplayMode desktop;             // ORVEL_DESKTOP
   std::vector<DisplayMode> modes;  // ORVEL_MODES; empty accepts every mode
   std::string inputScript;         // the script's text itself, for in-process tests
+  std::vector<int32_t> cdTracks;   // ORVEL_CD: the disc's track lengths in seconds
+  bool soundDevice = true;         // false: a machine without a sound device
 };
 
 // "WxHxD"; false leaves mode untouched.
@@ -30,6 +33,8 @@ class HeadlessHost : public Host {
   ~HeadlessHost() override;
 
   uint32_t timeMs() override;
+  // The virtual clock's seconds, so runs that seed from the clock repeat.
+  int64_t timeSeconds() override { return static_cast<int64_t>(thirds_ / 3000); }
   void sleepMs(uint32_t ms) override;
   void yieldSlice() override;
   void waitMessage() override;
@@ -75,10 +80,12 @@ class HeadlessHost : public Host {
   void apply(const Command& c);
   void mouseButton(bool right, bool down);
   void advance(uint64_t thirds);
+  void runAudio();  // mixes up to the clock
 
   HeadlessConfig config_;
   std::FILE* log_ = nullptr;
   uint64_t thirds_ = 0;
+  uint64_t mixedFrames_ = 0;
   bool readSinceAdvance_ = false;
   std::vector<Command> script_;
   size_t nextCommand_ = 0;

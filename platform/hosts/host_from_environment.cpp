@@ -25,6 +25,15 @@ std::unique_ptr<Host> CreateHostFromEnvironment() {
     config.logPath = Env("ORVEL_LOG");
     if (std::string d = Env("ORVEL_DESKTOP"); !d.empty()) ParseMode(d, config.desktop);
     config.modes = ParseModeList(Env("ORVEL_MODES"));
+    // ORVEL_CD=L1,L2,...: a disc whose tracks last that many seconds.
+    std::string cd = Env("ORVEL_CD");
+    for (size_t at = 0; at < cd.size();) {
+      size_t comma = cd.find(',', at);
+      if (comma == std::string::npos) comma = cd.size();
+      const int seconds = ParseDecimal(cd.substr(at, comma - at));
+      if (seconds > 0 && config.cdTracks.size() < 99) config.cdTracks.push_back(seconds);
+      at = comma + 1;
+    }
     host = std::make_unique<HeadlessHost>(config);
   } else {
     host = std::make_unique<SdlHost>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/cp932.h"
@@ -108,11 +109,13 @@ SdlHost::SdlHost() {
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (!videoReady_) std::fprintf(stderr, "orvel: no display: %s\n", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) openJoysticks();
+  openAudio();
   SDL_DisableScreenSaver();
   SDL_StopTextInput();
 }
 
 SdlHost::~SdlHost() {
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   for (SDL_Joystick* j : joysticks_) SDL_JoystickClose(j);
   destroyWindow();
   SDL_Quit();
@@ -127,10 +130,52 @@ void SdlHost::openJoysticks() {
     }
   }
   input_.joysticks.resize(joysticks_.size());
+  // Where the axes rest before they first move.
+  for (size_t k = 0; k < joysticks_.size(); ++k) {
+    const int axes = std::min(SDL_JoystickNumAxes(joysticks_[k]), 8);
+    for (int a = 0; a < axes; ++a)
+      input_.joysticks[k].axes[static_cast<size_t>(a)] =
+          JoystickAxisValue(a, SDL_JoystickGetAxis(joysticks_[k], a));
+  }
+}
+
+namespace {
+void MixCallback(void* device, Uint8* stream, int bytes) {
+  static_cast<SoundDevice*>(device)->mix(reinterpret_cast<int16_t*>(stream),
+                                         static_cast<size_t>(bytes) / 4);
+}
+}  // namespace
+
+void SdlHost::openAudio() {
+  silentStart_ = SDL_GetPerformanceCounter();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{}, have{};
+  want.freq = static_cast<int>(SoundDevice::kOutputRate);
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = MixCallback;
+  want.userdata = &audio_->device;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlHost::runSilentAudio() {
+  if (audioDevice_) return;
+  const uint64_t elapsed = SDL_GetPerformanceCounter() - silentStart_;
+  const uint64_t target =
+      static_cast<uint64_t>(static_cast<double>(elapsed) * SoundDevice::kOutputRate /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (target <= silentFrames_) return;
+  audio_->device.advance(static_cast<size_t>(target - silentFrames_));
+  silentFrames_ = target;
 }
 
 uint32_t SdlHost::timeMs() {
   return SDL_GetTicks();
+}
+int64_t SdlHost::timeSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
 }
 void SdlHost::sleepMs(uint32_t ms) {
   SDL_Delay(ms);
@@ -195,6 +240,7 @@ bool SdlHost::createWindow(const WindowSpec& layout) {
   clientOrigin_ = {cx, cy};
   postMessage({MsgType::Size, SizeRestored, PackPoint(w, h)});
   postMessage({MsgType::Move, 0, PackPoint(cx, cy)});
+  audio_->device.setFocus(true);
   postMessage({MsgType::ActivateApp, 1, 0});
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -370,6 +416,7 @@ bool SdlHost::relaunch(std::string_view commandLine) {
 }
 
 void SdlHost::pumpEvents() {
+  runSilentAudio();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     const uint32_t now = SDL_GetTicks();
@@ -396,9 +443,11 @@ void SdlHost::pumpEvents() {
             postMessage({MsgType::Size, SizeRestored, PackPoint(virtualWidth_, virtualHeight_)});
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            audio_->device.setFocus(true);
             postMessage({MsgType::ActivateApp, 1, 0});
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            audio_->device.setFocus(false);
             postMessage({MsgType::ActivateApp, 0, 0});
             break;
           case SDL_WINDOWEVENT_EXPOSED:
@@ -458,7 +507,7 @@ void SdlHost::pumpEvents() {
         JoystickDevice& joy = input_.joysticks[static_cast<size_t>(it - joystickIds_.begin())];
         if (e.type == SDL_JOYAXISMOTION) {
           if (e.jaxis.axis >= 8) break;
-          int32_t value = static_cast<int32_t>(std::lround(e.jaxis.value * 1000.0 / 32768.0));
+          const int32_t value = JoystickAxisValue(e.jaxis.axis, e.jaxis.value);
           joy.axes[e.jaxis.axis] = value;
           joy.device.push({static_cast<uint32_t>(e.jaxis.axis * 4), static_cast<uint32_t>(value),
                            now, input_.nextSequence++});
@@ -468,6 +517,7 @@ void SdlHost::pumpEvents() {
                            now, input_.nextSequence++});
         } else {
           if (e.jbutton.button >= 32) break;
+          joy.buttons[e.jbutton.button] = e.type == SDL_JOYBUTTONDOWN;
           joy.device.push({JoyButton0 + e.jbutton.button, e.type == SDL_JOYBUTTONDOWN ? 0x80u : 0u,
                            now, input_.nextSequence++});
         }

@@ -19,6 +19,7 @@ class SdlHost : public Host {
   ~SdlHost() override;
 
   uint32_t timeMs() override;
+  int64_t timeSeconds() override;
   void sleepMs(uint32_t ms) override;
   void yieldSlice() override;
   void waitMessage() override;
@@ -58,6 +59,8 @@ class SdlHost : public Host {
   Placement placement() const;
   Point toVirtualClient(int realX, int realY) const;
   void openJoysticks();
+  void openAudio();
+  void runSilentAudio();  // without an audio device: the mixer on the real clock
 
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
@@ -71,6 +74,9 @@ class SdlHost : public Host {
   uint64_t vblankOrigin_ = 0;  // performance-counter time of the first vertical blank
   std::vector<_SDL_Joystick*> joysticks_;
   std::vector<int32_t> joystickIds_;
+  uint32_t audioDevice_ = 0;  // 0: no output, the mix goes nowhere
+  uint64_t silentStart_ = 0;  // performance-counter time the silent mixer started
+  uint64_t silentFrames_ = 0;
 };
 
 }  // namespace plat

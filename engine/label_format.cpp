@@ -1,4 +1,4 @@
-#include "draw/label_format.h"
+#include "engine/label_format.h"
 
 #include <cstdlib>
 
