@@ -88,6 +88,23 @@ class ThreeD : public ::testing::TestWithParam<bool> {
     engine().events.eventFlats[static_cast<size_t>(i)] = Flat::Load(engine(), tex);
     return ev;
   }
+  // Map layer event i of map type 4 through its own flat, over a 2 x 1 map of 16-pixel
+  // tiles 1 and 2 from a tileset of four tiles in a row.
+  Event& mapLayer(int i) {
+    orvel::MapRecord map;
+    map.width = 2;
+    map.height = 1;
+    map.cells = {1, 2};
+    map.tileSize = 16;
+    map.tilesPerRow = 4;
+    engine().scene.maps = {map};
+    const int tex = texture(64, 16, [](int x, int) {
+      return 0xFF000000u | static_cast<uint32_t>(x / 16 * 60 + 30) << 16;
+    });
+    Event& layer = sprite(i, 4, tex, 0, 0, 16, 16);
+    layer.set(fld::kind, orvel::MapLayerEvent);
+    return layer;
+  }
   void clear() { e.back().fill(nullptr, 0); }
   // The box of the pixels that are not black.
   plat::Rect drawn() {
@@ -442,19 +459,7 @@ TEST_P(ThreeD, TheFadeBrightensOrDarkensTheView) {
 }
 
 TEST_P(ThreeD, MapFlatsInsetTheirTilesByZoomAndFilter) {
-  // A 2 x 1 map of 16-pixel tiles 1 and 2 from a tileset of four tiles in a row.
-  orvel::MapRecord map;
-  map.width = 2;
-  map.height = 1;
-  map.cells = {1, 2};
-  map.tileSize = 16;
-  map.tilesPerRow = 4;
-  engine().scene.maps = {map};
-  const int tex = texture(64, 16, [](int x, int) {
-    return 0xFF000000u | static_cast<uint32_t>(x / 16 * 60 + 30) << 16;
-  });
-  Event& layer = sprite(1, 4, tex, 0, 0, 16, 16);
-  layer.set(fld::kind, orvel::MapLayerEvent);
+  Event& layer = mapLayer(1);
   const int32_t flat = orvel::FlatOf(engine().events, 1);
   const orvel::FlatRecord& f = d3d().flats[static_cast<size_t>(flat)];
   const struct {
@@ -492,18 +497,7 @@ TEST_P(ThreeD, LayersDrawTheirFlatMapsInTheirRectangleAndScaleFlatsByTheirZoom) 
   orvel::SetAngleSteps(engine().sceneFile, 256);
   orvel::InstallDispatchTables(engine());  // with 3-D on: the flat map and flat types
   engine().scene.sceneViewRect = {0, 0, 320, 240};
-  orvel::MapRecord map;
-  map.width = 2;
-  map.height = 1;
-  map.cells = {1, 2};
-  map.tileSize = 16;
-  map.tilesPerRow = 4;
-  engine().scene.maps = {map};
-  const int tex = texture(64, 16, [](int x, int) {
-    return 0xFF000000u | static_cast<uint32_t>(x / 16 * 60 + 30) << 16;
-  });
-  Event& layer = sprite(1, 4, tex, 0, 0, 16, 16);
-  layer.set(fld::kind, orvel::MapLayerEvent);
+  Event& layer = mapLayer(1);
   layer.set(fld::moveType, 4);  // still
   layer.set(fld::dDwType, 1);
   layer.set(fld::dDrawX1, 8);
