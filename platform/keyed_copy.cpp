@@ -1,0 +1,341 @@
+#include "platform/keyed_copy.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/surface.h"
+
+namespace plat {
+namespace {
+
+// Pixels of 2 or 4 bytes that may alias the bytes they lie in.
+template <class P>
+using Px = typename AliasingPixel<P>::type;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The run table.
+
+template <class P>
+void KeyedRuns::find(const PictureRows& picture, int y) {
+  const Px<P>* p =
+      reinterpret_cast<const Px<P>*>(picture.pixels + static_cast<size_t>(y) * picture.pitch);
+  const P key = static_cast<P>(key_);
+  const int width = picture.width;
+  // More runs than this and the row is compared: the runs would average under 16 pixels.
+  const uint32_t limit = static_cast<uint32_t>(std::max(1, width / 16));
+  Row& row = rows_[static_cast<size_t>(y)];
+  row.first = static_cast<uint32_t>(runs_.size());
+  row.count = 0;
+  for (int x = 0; x < width;) {
+    while (x < width && p[x] == key) ++x;
+    if (x == width) break;
+    const int begin = x;
+    while (x < width && p[x] != key) ++x;
+    if (++row.count > limit) {
+      runs_.resize(row.first);
+      row.count = kCompared;
+      return;
+    }
+    runs_.push_back({static_cast<uint16_t>(begin), static_cast<uint16_t>(x)});
+  }
+}
+
+void KeyedRuns::cover(const PictureRows& picture, uint32_t key, int top, int bottom) {
+  if (!covered_ || key_ != key || rows_.size() != static_cast<size_t>(picture.height)) {
+    rows_.assign(static_cast<size_t>(picture.height), Row{0, kNotFound});
+    runs_.clear();
+    key_ = key;
+    covered_ = true;
+  }
+  for (int y = top; y < bottom; ++y) {
+    if (rows_[static_cast<size_t>(y)].count != kNotFound) continue;
+    if (picture.bytesPerPixel == 2)
+      find<uint16_t>(picture, y);
+    else
+      find<uint32_t>(picture, y);
+  }
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The kernels. Each level provides Copy (n >= 1 pixels) and Compare (a row of n >= 1
+// pixels); the block loops below are written once and built into every level's entry
+// points, which inline everything they call.
+//
+// A compared row may end with a vector that overlaps the one before it: the keyed copy
+// gives the same pixels when done twice over, as the source does not change.
+
+template <class P>
+Px<P>* DstRow(const PixelBlock& b, int y) {
+  return reinterpret_cast<Px<P>*>(b.dst + static_cast<size_t>(y) * b.dstPitch);
+}
+template <class P>
+const Px<P>* SrcRow(const PixelBlock& b, int y) {
+  return reinterpret_cast<const Px<P>*>(b.src + static_cast<size_t>(y) * b.srcPitch);
+}
+
+template <class P>
+void CompareScalar(Px<P>* d, const Px<P>* s, int n, P key) {
+  for (int x = 0; x < n; ++x)
+    if (s[x] != key) d[x] = s[x];
+}
+
+// Bytes n >= 1 (even) by moves that may overlap within the span.
+inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else {
+    uint16_t a;
+    std::memcpy(&a, s, 2);
+    std::memcpy(d, &a, 2);
+  }
+}
+
+struct Sse2 {
+  static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n <= 32) return CopySmall(d, s, n);
+    for (size_t i = 0; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+  }
+
+  template <class P>
+  static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
+    constexpr int kLanes = 16 / sizeof(P);
+    if (n < kLanes) return CompareScalar<P>(d, s, n, key);
+    const __m128i k = sizeof(P) == 2 ? _mm_set1_epi16(static_cast<int16_t>(key))
+                                     : _mm_set1_epi32(static_cast<int32_t>(key));
+    const auto step = [&](int x) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      const __m128i clear = sizeof(P) == 2 ? _mm_cmpeq_epi16(sv, k) : _mm_cmpeq_epi32(sv, k);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                       _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sv)));
+    };
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) step(x);
+    if (x < n) step(n - kLanes);
+  }
+};
+
+struct Avx2 {
+  [[gnu::target("avx2")]] static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n <= 32) return CopySmall(d, s, n);
+    for (size_t i = 0; i + 32 < n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+  }
+
+  template <class P>
+  [[gnu::target("avx2")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
+    constexpr int kLanes = 32 / sizeof(P);
+    if (n < kLanes) return Sse2::Compare<P>(d, s, n, key);
+    const __m256i k = sizeof(P) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(key))
+                                     : _mm256_set1_epi32(static_cast<int32_t>(key));
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) Step<P>(d + x, s + x, k);
+    if (x < n) Step<P>(d + n - kLanes, s + n - kLanes, k);
+  }
+  template <class P>
+  [[gnu::target("avx2")]] static void Step(Px<P>* d, const Px<P>* s, __m256i k) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i clear = sizeof(P) == 2 ? _mm256_cmpeq_epi16(sv, k) : _mm256_cmpeq_epi32(sv, k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(sv, dv, clear));
+  }
+};
+
+// Masked stores write only the opaque pixels: the destination is never read.
+struct Avx512 {
+  [[gnu::target("avx512f,avx512bw")]] static __mmask64 FirstBytes(size_t n) {
+    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+  }
+
+  [[gnu::target("avx512f,avx512bw")]] static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n < 64) {
+      const __mmask64 m = FirstBytes(n);
+      _mm512_mask_storeu_epi8(d, m, _mm512_maskz_loadu_epi8(m, s));
+      return;
+    }
+    for (size_t i = 0; i + 64 < n; i += 64) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+    _mm512_storeu_si512(d + n - 64, _mm512_loadu_si512(s + n - 64));
+  }
+
+  template <class P>
+  [[gnu::target("avx512f,avx512bw")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
+    constexpr int kLanes = 64 / sizeof(P);
+    constexpr uint64_t kAll = (uint64_t{1} << kLanes) - 1;
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) Step<P>(d + x, s + x, kAll, key);
+    if (x < n) Step<P>(d + x, s + x, (uint64_t{1} << (n - x)) - 1, key);
+  }
+  // The lanes given of one vector.
+  template <class P>
+  [[gnu::target("avx512f,avx512bw")]] static void Step(Px<P>* d, const Px<P>* s, uint64_t lanes,
+                                                       P key) {
+    if constexpr (sizeof(P) == 2) {
+      const __mmask32 m = static_cast<__mmask32>(lanes);
+      const __m512i sv = _mm512_maskz_loadu_epi16(m, s);
+      const __mmask32 opaque =
+          _mm512_mask_cmpneq_epi16_mask(m, sv, _mm512_set1_epi16(static_cast<int16_t>(key)));
+      _mm512_mask_storeu_epi16(d, opaque, sv);
+    } else {
+      const __mmask16 m = static_cast<__mmask16>(lanes);
+      const __m512i sv = _mm512_maskz_loadu_epi32(m, s);
+      const __mmask16 opaque =
+          _mm512_mask_cmpneq_epi32_mask(m, sv, _mm512_set1_epi32(static_cast<int32_t>(key)));
+      _mm512_mask_storeu_epi32(d, opaque, sv);
+    }
+  }
+};
+
+// The block loops of every level.
+template <class Level>
+struct Blocks {
+  // The block is copied aside: the pixel stores may alias anything in memory.
+  template <class P>
+  static void Compare(const PixelBlock& block, uint32_t key) {
+    const PixelBlock b = block;
+    for (int y = 0; y < b.height; ++y)
+      Level::template Compare<P>(DstRow<P>(b, y), SrcRow<P>(b, y), b.width, static_cast<P>(key));
+  }
+
+  template <class P>
+  static void Runs(const PixelBlock& block, const KeyedRuns& runs, int left, int top,
+                   uint32_t key) {
+    const PixelBlock b = block;
+    const KeyedRuns::Row* const rows = &runs.row(top);
+    const KeyedRuns::Run* const all = runs.runs();
+    const int right = left + b.width;
+    for (int y = 0; y < b.height; ++y) {
+      Px<P>* const d = DstRow<P>(b, y);  // both at column left
+      const Px<P>* const s = SrcRow<P>(b, y);
+      const KeyedRuns::Row row = rows[y];
+      if (row.count == KeyedRuns::kCompared) {
+        Level::template Compare<P>(d, s, b.width, static_cast<P>(key));
+        continue;
+      }
+      const KeyedRuns::Run* run = all + row.first;
+      for (const KeyedRuns::Run* end = run + row.count; run < end; ++run) {
+        const int begin = std::max<int>(run->begin, left), stop = std::min<int>(run->end, right);
+        if (begin >= stop) {
+          if (run->begin >= right) break;
+          continue;
+        }
+        Level::Copy(reinterpret_cast<uint8_t*>(d + (begin - left)),
+                    reinterpret_cast<const uint8_t*>(s + (begin - left)),
+                    static_cast<size_t>(stop - begin) * sizeof(P));
+      }
+    }
+  }
+};
+
+// The entry points of each level carry its instruction set and inline everything they
+// call.
+template <class Level>
+constexpr KeyedKernels KernelsOf() {
+  return {Level::Compare16, Level::Compare32, Level::Runs16, Level::Runs32};
+}
+
+struct Sse2Entries {
+  [[gnu::flatten]] static void Compare16(const PixelBlock& b, uint32_t k) {
+    Blocks<Sse2>::Compare<uint16_t>(b, k);
+  }
+  [[gnu::flatten]] static void Compare32(const PixelBlock& b, uint32_t k) {
+    Blocks<Sse2>::Compare<uint32_t>(b, k);
+  }
+  [[gnu::flatten]] static void Runs16(const PixelBlock& b, const KeyedRuns& r, int l, int t,
+                                      uint32_t k) {
+    Blocks<Sse2>::Runs<uint16_t>(b, r, l, t, k);
+  }
+  [[gnu::flatten]] static void Runs32(const PixelBlock& b, const KeyedRuns& r, int l, int t,
+                                      uint32_t k) {
+    Blocks<Sse2>::Runs<uint32_t>(b, r, l, t, k);
+  }
+};
+
+struct Avx2Entries {
+  [[gnu::flatten, gnu::target("avx2")]] static void Compare16(const PixelBlock& b, uint32_t k) {
+    Blocks<Avx2>::Compare<uint16_t>(b, k);
+  }
+  [[gnu::flatten, gnu::target("avx2")]] static void Compare32(const PixelBlock& b, uint32_t k) {
+    Blocks<Avx2>::Compare<uint32_t>(b, k);
+  }
+  [[gnu::flatten, gnu::target("avx2")]] static void Runs16(const PixelBlock& b, const KeyedRuns& r,
+                                                           int l, int t, uint32_t k) {
+    Blocks<Avx2>::Runs<uint16_t>(b, r, l, t, k);
+  }
+  [[gnu::flatten, gnu::target("avx2")]] static void Runs32(const PixelBlock& b, const KeyedRuns& r,
+                                                           int l, int t, uint32_t k) {
+    Blocks<Avx2>::Runs<uint32_t>(b, r, l, t, k);
+  }
+};
+
+struct Avx512Entries {
+  [[gnu::flatten, gnu::target("avx512f,avx512bw")]] static void Compare16(const PixelBlock& b,
+                                                                          uint32_t k) {
+    Blocks<Avx512>::Compare<uint16_t>(b, k);
+  }
+  [[gnu::flatten, gnu::target("avx512f,avx512bw")]] static void Compare32(const PixelBlock& b,
+                                                                          uint32_t k) {
+    Blocks<Avx512>::Compare<uint32_t>(b, k);
+  }
+  [[gnu::flatten, gnu::target("avx512f,avx512bw")]] static void Runs16(const PixelBlock& b,
+                                                                       const KeyedRuns& r, int l,
+                                                                       int t, uint32_t k) {
+    Blocks<Avx512>::Runs<uint16_t>(b, r, l, t, k);
+  }
+  [[gnu::flatten, gnu::target("avx512f,avx512bw")]] static void Runs32(const PixelBlock& b,
+                                                                       const KeyedRuns& r, int l,
+                                                                       int t, uint32_t k) {
+    Blocks<Avx512>::Runs<uint32_t>(b, r, l, t, k);
+  }
+};
+
+}  // namespace
+
+const KeyedKernels& KeyedKernelsOf(VectorLevel level) {
+  static constexpr KeyedKernels kSse2 = KernelsOf<Sse2Entries>();
+  static constexpr KeyedKernels kAvx2 = KernelsOf<Avx2Entries>();
+  static constexpr KeyedKernels kAvx512 = KernelsOf<Avx512Entries>();
+  switch (level) {
+    case VectorLevel::Avx512:
+      return kAvx512;
+    case VectorLevel::Avx2:
+      return kAvx2;
+    case VectorLevel::Sse2:
+      break;
+  }
+  return kSse2;
+}
+
+const KeyedKernels& CpuKeyedKernels() {
+  static const KeyedKernels& kernels = KeyedKernelsOf(CpuVectorLevel());
+  return kernels;
+}
+
+}  // namespace plat
