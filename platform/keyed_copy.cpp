@@ -44,15 +44,17 @@ void KeyedRuns::find(const PictureRows& picture, int y) {
   }
 }
 
-void KeyedRuns::cover(const PictureRows& picture, uint32_t key, int top, int bottom) {
+void KeyedRuns::findRows(const PictureRows& picture, uint32_t key, int top, int bottom) {
   if (!covered_ || key_ != key || rows_.size() != static_cast<size_t>(picture.height)) {
     rows_.assign(static_cast<size_t>(picture.height), Row{0, kNotFound});
     runs_.clear();
     key_ = key;
+    notFound_ = rows_.size();
     covered_ = true;
   }
   for (int y = top; y < bottom; ++y) {
     if (rows_[static_cast<size_t>(y)].count != kNotFound) continue;
+    --notFound_;
     if (picture.bytesPerPixel == 2)
       find<uint16_t>(picture, y);
     else
@@ -63,8 +65,8 @@ void KeyedRuns::cover(const PictureRows& picture, uint32_t key, int top, int bot
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The kernels. Each level provides Copy (n >= 1 pixels) and Compare (a row of n >= 1
-// pixels); the block loops below are written once and built into every level's entry
+// The kernels. Each level provides its Move (of spans of bytes) and Compare (a row of
+// n >= 1 pixels); the block loops below are written once and built into every level's entry
 // points, which inline everything they call.
 //
 // A compared row may end with a vector that overlaps the one before it: the keyed copy
@@ -85,41 +87,79 @@ void CompareScalar(Px<P>* d, const Px<P>* s, int n, P key) {
     if (s[x] != key) d[x] = s[x];
 }
 
-// Bytes n >= 1 (even) by moves that may overlap within the span.
-inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
-  if (n >= 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
-  } else if (n >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, s, 8);
-    std::memcpy(&b, s + n - 8, 8);
-    std::memcpy(d, &a, 8);
-    std::memcpy(d + n - 8, &b, 8);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, s, 4);
-    std::memcpy(&b, s + n - 4, 4);
-    std::memcpy(d, &a, 4);
-    std::memcpy(d + n - 4, &b, 4);
-  } else {
-    uint16_t a;
-    std::memcpy(&a, s, 2);
-    std::memcpy(d, &a, 2);
+// The moves of one vector width: a whole vector, and a span shorter than one (an even
+// number of bytes).
+struct Move16 {
+  static constexpr size_t kBytes = 16;
+  static void Whole(uint8_t* d, const uint8_t* s) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
   }
+  // Two moves that may overlap.
+  template <class T>
+  static void Pair(uint8_t* d, const uint8_t* s, size_t n) {
+    T a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+  }
+  static void Short(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= 8) return Pair<uint64_t>(d, s, n);
+    if (n >= 4) return Pair<uint32_t>(d, s, n);
+    Pair<uint16_t>(d, s, n);
+  }
+};
+
+struct Move32 {
+  static constexpr size_t kBytes = 32;
+  [[gnu::target("avx2")]] static void Whole(uint8_t* d, const uint8_t* s) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+  }
+  [[gnu::target("avx2")]] static void Short(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n < 16) return Move16::Short(d, s, n);
+    Move16::Whole(d, s);
+    Move16::Whole(d + n - 16, s + n - 16);
+  }
+};
+
+// Masked: the bytes past the span are neither read nor written.
+struct Move64 {
+  static constexpr size_t kBytes = 64;
+  [[gnu::target("avx512f,avx512bw")]] static void Whole(uint8_t* d, const uint8_t* s) {
+    _mm512_storeu_si512(d, _mm512_loadu_si512(s));
+  }
+  [[gnu::target("avx512f,avx512bw")]] static void Short(uint8_t* d, const uint8_t* s, size_t n) {
+    const __mmask64 m = (__mmask64{1} << n) - 1;
+    _mm512_mask_storeu_epi8(d, m, _mm512_maskz_loadu_epi8(m, s));
+  }
+};
+
+// n >= 2 bytes by whole vectors that may overlap within the span; up to four vectors
+// without a loop.
+template <class M>
+void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
+  constexpr size_t V = M::kBytes;
+  if (n < V) return M::Short(d, s, n);
+  if (n <= 2 * V) {
+    M::Whole(d, s);
+    M::Whole(d + n - V, s + n - V);
+    return;
+  }
+  if (n <= 4 * V) {
+    M::Whole(d, s);
+    M::Whole(d + V, s + V);
+    M::Whole(d + n - 2 * V, s + n - 2 * V);
+    M::Whole(d + n - V, s + n - V);
+    return;
+  }
+  for (size_t i = 0; i + V < n; i += V) M::Whole(d + i, s + i);
+  M::Whole(d + n - V, s + n - V);
 }
 
 struct Sse2 {
-  static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n <= 32) return CopySmall(d, s, n);
-    for (size_t i = 0; i + 16 < n; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
-  }
+  using Move = Move16;
 
   template <class P>
   static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -141,14 +181,7 @@ struct Sse2 {
 };
 
 struct Avx2 {
-  [[gnu::target("avx2")]] static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n <= 32) return CopySmall(d, s, n);
-    for (size_t i = 0; i + 32 < n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
-  }
+  using Move = Move32;
 
   template <class P>
   [[gnu::target("avx2")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -171,19 +204,7 @@ struct Avx2 {
 
 // Masked stores write only the opaque pixels: the destination is never read.
 struct Avx512 {
-  [[gnu::target("avx512f,avx512bw")]] static __mmask64 FirstBytes(size_t n) {
-    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-  }
-
-  [[gnu::target("avx512f,avx512bw")]] static void Copy(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n < 64) {
-      const __mmask64 m = FirstBytes(n);
-      _mm512_mask_storeu_epi8(d, m, _mm512_maskz_loadu_epi8(m, s));
-      return;
-    }
-    for (size_t i = 0; i + 64 < n; i += 64) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
-    _mm512_storeu_si512(d + n - 64, _mm512_loadu_si512(s + n - 64));
-  }
+  using Move = Move64;
 
   template <class P>
   [[gnu::target("avx512f,avx512bw")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -246,9 +267,9 @@ struct Blocks {
           if (run->begin >= right) break;
           continue;
         }
-        Level::Copy(reinterpret_cast<uint8_t*>(d + (begin - left)),
-                    reinterpret_cast<const uint8_t*>(s + (begin - left)),
-                    static_cast<size_t>(stop - begin) * sizeof(P));
+        CopyBytes<typename Level::Move>(reinterpret_cast<uint8_t*>(d + (begin - left)),
+                                        reinterpret_cast<const uint8_t*>(s + (begin - left)),
+                                        static_cast<size_t>(stop - begin) * sizeof(P));
       }
     }
   }
@@ -256,9 +277,11 @@ struct Blocks {
 
 // The entry points of each level carry its instruction set and inline everything they
 // call.
-template <class Level>
+template <class Entries, class Level>
 constexpr KeyedKernels KernelsOf() {
-  return {Level::Compare16, Level::Compare32, Level::Runs16, Level::Runs32};
+  constexpr int kVectors = 4 * Level::Move::kBytes;
+  return {Entries::Compare16, Entries::Compare32, Entries::Runs16,
+          Entries::Runs32,    kVectors / 2,       kVectors / 4};
 }
 
 struct Sse2Entries {
@@ -319,9 +342,9 @@ struct Avx512Entries {
 }  // namespace
 
 const KeyedKernels& KeyedKernelsOf(VectorLevel level) {
-  static constexpr KeyedKernels kSse2 = KernelsOf<Sse2Entries>();
-  static constexpr KeyedKernels kAvx2 = KernelsOf<Avx2Entries>();
-  static constexpr KeyedKernels kAvx512 = KernelsOf<Avx512Entries>();
+  static constexpr KeyedKernels kSse2 = KernelsOf<Sse2Entries, Sse2>();
+  static constexpr KeyedKernels kAvx2 = KernelsOf<Avx2Entries, Avx2>();
+  static constexpr KeyedKernels kAvx512 = KernelsOf<Avx512Entries, Avx512>();
   switch (level) {
     case VectorLevel::Avx512:
       return kAvx512;

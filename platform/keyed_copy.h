@@ -45,7 +45,12 @@ class KeyedRuns {
   static constexpr uint32_t kNotFound = UINT32_MAX - 1;
 
   // Finds rows top .. bottom - 1 for the key, keeping the rows already found for it.
-  void cover(const PictureRows& picture, uint32_t key, int top, int bottom);
+  void cover(const PictureRows& picture, uint32_t key, int top, int bottom) {
+    if (covered_ && key_ == key && notFound_ == 0 &&
+        rows_.size() == static_cast<size_t>(picture.height))
+      return;
+    findRows(picture, key, top, bottom);
+  }
   // Forgets every row: the picture's pixels or its size changed.
   void clear() { covered_ = false; }
 
@@ -55,12 +60,14 @@ class KeyedRuns {
   size_t bytes() const { return rows_.capacity() * sizeof(Row) + runs_.capacity() * sizeof(Run); }
 
  private:
+  void findRows(const PictureRows& picture, uint32_t key, int top, int bottom);
   template <class P>
   void find(const PictureRows& picture, int y);
 
   std::vector<Row> rows_;
   std::vector<Run> runs_;
   uint32_t key_ = 0;
+  size_t notFound_ = 0;  // rows still to find
   bool covered_ = false;
 };
 
@@ -74,6 +81,9 @@ struct KeyedKernels {
   // compared are compared.
   void (*runs16)(const PixelBlock& block, const KeyedRuns& runs, int left, int top, uint32_t key);
   void (*runs32)(const PixelBlock& block, const KeyedRuns& runs, int left, int top, uint32_t key);
+  // Blocks at most this many pixels wide are better compared: copying their runs costs
+  // more (four vectors of the level).
+  int comparedWidth16, comparedWidth32;
 };
 
 // The kernels of a level the CPU offers (see CpuHas).

@@ -237,8 +237,10 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   std::vector<uint8_t> aside;
   const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
   const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
-  const KeyedRuns* runs = key ? source.runsForCopy(sr, *key) : nullptr;
   const int bpp = BytesPerPixel(format_);
+  const KeyedKernels& kernels = CpuKeyedKernels();
+  const bool wide = sr.width() > (bpp == 2 ? kernels.comparedWidth16 : kernels.comparedWidth32);
+  const KeyedRuns* runs = key && wide ? source.runsForCopy(sr, *key) : nullptr;
   const PixelBlock block{pixels_.data() + static_cast<size_t>(y) * pitch_ +
                              static_cast<size_t>(x) * static_cast<size_t>(bpp),
                          static_cast<size_t>(pitch_),
@@ -255,7 +257,7 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
 const KeyedRuns* Surface::runsForCopy(const Rect& sr, uint32_t key) {
   // The first keyed copy since the pixels changed compares: a surface drawn once after
   // each change (the scratch surface) never pays for finding runs.
-  if (keyedCopies_ == 0) {
+  if (getenv("NORUNS") || keyedCopies_ == 0) {
     keyedCopies_ = 1;
     return nullptr;
   }

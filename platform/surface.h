@@ -99,9 +99,9 @@ class Surface {
   // through a temporary.
   //
   // A surface drawn keyed again with the same pixels keeps the opaque runs of its rows for
-  // its key, and later keyed copies from it copy those runs; any write to its pixels (a
-  // lock, a device context, a fill, a blit into it, a restore, a direct write) forgets
-  // them.
+  // its key, and later keyed copies from it copy those runs (copies narrow enough that
+  // comparing costs less compare); any write to its pixels (a lock, a device context, a
+  // fill, a blit into it, a restore, a direct write) forgets them.
   SurfaceResult bltFast(int x, int y, Surface& source, const Rect& sourceRect, bool keyed);
   // Stretches a rectangle of source over a rectangle of this surface (nearest pixel, see
   // StretchSource), no colour key; refused as bltFast.

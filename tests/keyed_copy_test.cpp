@@ -138,20 +138,22 @@ class KeyedSurface : public ::testing::TestWithParam<PixelFormat> {
  protected:
   KeyedSurface()
       : epoch(std::make_shared<uint64_t>(0)),
-        source(48, 40, GetParam(), 24, epoch),
-        target(80, 60, GetParam(), 24, epoch) {
+        source(kWidth, 40, GetParam(), 24, epoch),
+        target(kWidth + 20, 60, GetParam(), 24, epoch) {
     plat::CrtRandom r;
     for (int y = 0; y < source.height(); ++y)
       for (int x = 0; x < source.width(); ++x)
-        source.setPixelAt(x, y,
-                          ShapePixel(y < 20 ? Shape::Disc : Shape::Stripes, x, y, 48, 40, kKey, r) &
-                              Mask(plat::BytesPerPixel(GetParam())));
+        source.setPixelAt(
+            x, y,
+            ShapePixel(y < 20 ? Shape::Disc : Shape::Stripes, x, y, kWidth, 40, kKey, r) &
+                Mask(plat::BytesPerPixel(GetParam())));
     source.setColorKey(kKey);
   }
 
-  // Draws the source keyed at (5, 7) (rectangle from) over a known background, twice
-  // over (the second copy goes by the runs), and checks the pixels each time.
-  void ExpectCopies(const plat::Rect& from = {0, 0, 48, 40}) {
+  // Draws the source keyed at (5, 7) (rectangle from) over a known background, three
+  // times (the later copies go by the runs when the copy is wide), and checks the pixels
+  // each time.
+  void ExpectCopies(const plat::Rect& from = {0, 0, kWidth, 40}) {
     for (int copy = 0; copy < 3; ++copy) {
       SCOPED_TRACE(copy);
       target.fill(nullptr, kBackground);
@@ -171,9 +173,10 @@ class KeyedSurface : public ::testing::TestWithParam<PixelFormat> {
           }
         }
     }
-    EXPECT_GT(source.keyedRuns().bytes(), 0u);
   }
 
+  // Wider than any level compares.
+  static constexpr int kWidth = 300;
   static constexpr uint32_t kKey = 0x1234, kBackground = 0x0A0B;
   std::shared_ptr<uint64_t> epoch;
   Surface source, target;
@@ -181,7 +184,9 @@ class KeyedSurface : public ::testing::TestWithParam<PixelFormat> {
 
 TEST_P(KeyedSurface, RunsFollowEveryWriteToTheSource) {
   ExpectCopies();
-  ExpectCopies({7, 3, 30, 38});  // a part of it
+  EXPECT_GT(source.keyedRuns().bytes(), 0u);
+  ExpectCopies({7, 3, 290, 38});  // parts of it
+  ExpectCopies({7, 3, 30, 38});
 
   // Each write turns key pixels opaque and opaque pixels into the key.
   const std::function<void()> writes[] = {
@@ -190,13 +195,14 @@ TEST_P(KeyedSurface, RunsFollowEveryWriteToTheSource) {
         int pitch;
         ASSERT_EQ(source.lock(&bits, &pitch), plat::SurfaceResult::Ok);
         const int bpp = plat::BytesPerPixel(GetParam());
-        for (int x = 0; x < 48; ++x) std::memset(bits + 2 * pitch + x * bpp, x % 5 ? 0x77 : 0, bpp);
+        for (int x = 0; x < kWidth; ++x)
+          std::memset(bits + 2 * pitch + x * bpp, x % 5 ? 0x77 : 0, bpp);
         std::memcpy(bits + 20 * pitch, &kKey, bpp);
         source.unlock();
       },
       [&] {
         ASSERT_EQ(source.getDC(), plat::SurfaceResult::Ok);
-        for (int x = 0; x < 48; ++x) source.setPixelColor(x, 1, 0x3040F0);
+        for (int x = 0; x < kWidth; ++x) source.setPixelColor(x, 1, 0x3040F0);
         source.releaseDC();
       },
       [&] {
@@ -215,11 +221,11 @@ TEST_P(KeyedSurface, RunsFollowEveryWriteToTheSource) {
         ASSERT_EQ(source.bltFast(0, 0, target, {0, 0, 8, 8}, false), plat::SurfaceResult::Ok);
       },
       [&] {
-        ASSERT_EQ(source.blt({0, 0, 48, 13}, target, {0, 0, 8, 8}), plat::SurfaceResult::Ok);
+        ASSERT_EQ(source.blt({0, 0, kWidth, 13}, target, {0, 0, 8, 8}), plat::SurfaceResult::Ok);
       },
       // Within the source itself, overlapping, keyed.
       [&] {
-        ASSERT_EQ(source.bltFast(4, 3, source, {0, 0, 40, 30}, true), plat::SurfaceResult::Ok);
+        ASSERT_EQ(source.bltFast(4, 3, source, {0, 0, 290, 30}, true), plat::SurfaceResult::Ok);
       },
       [&] { source.setPixelAt(20, 30, kKey ^ 1); },
       [&] { source.setColorKey(source.pixelAt(0, 0)); },
