@@ -1,0 +1,192 @@
+// The bodies of the commonest event functions (assignment and addition, the comparisons,
+// the jumps), run on the caller's record. Their handlers call them, and the list runner
+// of this folder runs them in its loop without a call through the table; the row of each
+// function in the event-function table says which body it has.
+#pragma once
+#include <cstdint>
+
+#include "functions/arguments.h"
+
+namespace orvel {
+
+enum class CommonLine : uint8_t {
+  None,  // called through the table
+  VarSet,
+  VarAdd,
+  IfEqual,
+  IfNotEqual,
+  IfLessEqual,
+  IfGreaterEqual,
+  IfLess,
+  IfGreater,
+  Goto,
+  GotoEnd,
+};
+
+namespace lines {
+
+// The caller's variable a1 := variable a2 when nonzero, else the hundredths literal a3,
+// written on event a4 when nonzero.
+inline LineStep VarSet(Engine& engine, int32_t, Event& self, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t a4) {
+  const double v = ValueOrHundredths(engine, self, a2, a3);
+  if (Event* e = a4 != 0 ? EventAt(engine.events, a4) : &self) WriteValue(engine, *e, a1, v);
+  return kNextLine;
+}
+
+inline LineStep VarAdd(Engine& engine, int32_t, Event& self, int32_t a1, int32_t a2, int32_t a3,
+                       int32_t) {
+  const double v = ValueOrHundredths(engine, self, a2, a3);
+  WriteValue(engine, self, a1, ReadVariable(engine, self, a1) + v);
+  return kNextLine;
+}
+
+// The comparisons: integer hundredths while the left side lies within (-4096, 4096)
+// and the rule allows it, else reals.
+enum class Compare { Equal, NotEqual, LessEqual, GreaterEqual, Less, Greater };
+
+template <typename T>
+bool Holds(Compare c, T left, T right) {
+  switch (c) {
+    case Compare::Equal:
+      return left == right;
+    case Compare::NotEqual:
+      return left != right;
+    case Compare::LessEqual:
+      return left <= right;
+    case Compare::GreaterEqual:
+      return left >= right;
+    case Compare::Less:
+      return left < right;
+    case Compare::Greater:
+      return left > right;
+  }
+  return false;
+}
+
+inline bool CompareValues(Engine& engine, Event& self, Compare c, int32_t a1, int32_t a2,
+                          int32_t a3) {
+  const float v = ReadVariable(engine, self, a1);
+  const bool hundredths = c != Compare::LessEqual && c != Compare::GreaterEqual;
+  if (hundredths && v > -4096 && v < 4096) {
+    const int32_t left = plat::TruncToInt32(v * 100.0);
+    const int32_t right = a2 != 0 ? plat::TruncToInt32(ReadVariable(engine, self, a2) * 100.0) : a3;
+    return Holds(c, left, right);
+  }
+  const double right = a2 != 0 ? ReadVariable(engine, self, a2) : Hundredths(a3);
+  return Holds(c, static_cast<double>(v), right);
+}
+
+// The else line a4: a true condition goes on (cRetVal 0 without an else line), a false
+// one jumps to the else line (cRetVal 1 without one).
+template <Compare c>
+LineStep CompareAndBranch(Engine& engine, int32_t, Event& self, int32_t a1, int32_t a2, int32_t a3,
+                          int32_t elseLine) {
+  if (CompareValues(engine, self, c, a1, a2, a3)) {
+    if (elseLine == 0) self.set(fld::cRetVal, 0);
+  } else if (elseLine != 0) {
+    return JumpTo(elseLine);
+  } else {
+    self.set(fld::cRetVal, 1);
+  }
+  return kNextLine;
+}
+
+// To line a1, or to the line in variable a2 when nonzero.
+inline LineStep Goto(Engine& engine, int32_t, Event& self, int32_t a1, int32_t a2, int32_t,
+                     int32_t) {
+  return JumpTo(IntOrLiteral(engine, self, a2, a1));
+}
+
+inline LineStep GotoEnd(Engine&, int32_t, Event&, int32_t, int32_t, int32_t, int32_t) {
+  return kEndList;
+}
+
+// A handler made of a body: the caller's record, when it exists.
+template <auto Body>
+LineStep OnCaller(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  Event* self = EventAt(engine.events, caller);
+  return self ? Body(engine, caller, *self, a1, a2, a3, a4) : kNextLine;
+}
+
+// The body of each common line.
+template <CommonLine L>
+constexpr auto kBody = nullptr;
+template <>
+constexpr auto kBody<CommonLine::VarSet> = VarSet;
+template <>
+constexpr auto kBody<CommonLine::VarAdd> = VarAdd;
+template <>
+constexpr auto kBody<CommonLine::IfEqual> = CompareAndBranch<Compare::Equal>;
+template <>
+constexpr auto kBody<CommonLine::IfNotEqual> = CompareAndBranch<Compare::NotEqual>;
+template <>
+constexpr auto kBody<CommonLine::IfLessEqual> = CompareAndBranch<Compare::LessEqual>;
+template <>
+constexpr auto kBody<CommonLine::IfGreaterEqual> = CompareAndBranch<Compare::GreaterEqual>;
+template <>
+constexpr auto kBody<CommonLine::IfLess> = CompareAndBranch<Compare::Less>;
+template <>
+constexpr auto kBody<CommonLine::IfGreater> = CompareAndBranch<Compare::Greater>;
+template <>
+constexpr auto kBody<CommonLine::Goto> = Goto;
+template <>
+constexpr auto kBody<CommonLine::GotoEnd> = GotoEnd;
+
+template <CommonLine L>
+struct LineTag {
+  static constexpr CommonLine line = L;
+};
+
+// f(LineTag<line>{}) for a common line, none for None. Inline wherever it is used: the
+// list runner's loop holds the bodies themselves.
+template <class R, class F>
+[[gnu::always_inline]] constexpr R WithCommonLine(CommonLine line, R none, const F& f) {
+  switch (line) {
+    case CommonLine::None:
+      return none;
+    case CommonLine::VarSet:
+      return f(LineTag<CommonLine::VarSet>{});
+    case CommonLine::VarAdd:
+      return f(LineTag<CommonLine::VarAdd>{});
+    case CommonLine::IfEqual:
+      return f(LineTag<CommonLine::IfEqual>{});
+    case CommonLine::IfNotEqual:
+      return f(LineTag<CommonLine::IfNotEqual>{});
+    case CommonLine::IfLessEqual:
+      return f(LineTag<CommonLine::IfLessEqual>{});
+    case CommonLine::IfGreaterEqual:
+      return f(LineTag<CommonLine::IfGreaterEqual>{});
+    case CommonLine::IfLess:
+      return f(LineTag<CommonLine::IfLess>{});
+    case CommonLine::IfGreater:
+      return f(LineTag<CommonLine::IfGreater>{});
+    case CommonLine::Goto:
+      return f(LineTag<CommonLine::Goto>{});
+    case CommonLine::GotoEnd:
+      return f(LineTag<CommonLine::GotoEnd>{});
+  }
+  return none;
+}
+
+// The handler of a common line, for its row of the event-function table.
+constexpr EventFunction HandlerOf(CommonLine line) {
+  return WithCommonLine(line, EventFunction{DoNothing}, [](auto tag) -> EventFunction {
+    return OnCaller<kBody<decltype(tag)::line>>;
+  });
+}
+
+// A line of a list: its body when the function is a common line, else the call of its
+// handler.
+[[gnu::always_inline]] inline LineStep Run(CommonLine line, EventFunction handler, Engine& engine,
+                                           int32_t caller, Event& self, int32_t a1, int32_t a2,
+                                           int32_t a3, int32_t a4) {
+  if (line == CommonLine::None) return handler(engine, caller, a1, a2, a3, a4);
+  return WithCommonLine(
+      line, LineStep{kNextLine}, [&](auto tag) __attribute__((always_inline)) {
+        return kBody<decltype(tag)::line>(engine, caller, self, a1, a2, a3, a4);
+      });
+}
+
+}  // namespace lines
+}  // namespace orvel
