@@ -142,8 +142,9 @@ Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
       format_(format),
       lossEpoch_(std::move(lossEpoch)),
       epoch_(*lossEpoch_) {
+  // Every row starts on a cache line, which the vector loops read and write whole.
   int raw = width * BytesPerPixel(format) + pitchPadding;
-  pitch_ = (raw + 3) & ~3;
+  pitch_ = (raw + 63) & ~63;
   pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
 }
 

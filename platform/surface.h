@@ -1,8 +1,10 @@
 // Surfaces and the display device that owns them: the pixel memory every blit, lock
 // and fill works on. Surfaces exist in the screen formats and the texture formats only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -65,6 +67,19 @@ enum class SurfaceResult : uint8_t {
 
 // The code a failed surface call reports (shown in the loaders' messages).
 uint32_t ResultCode(SurfaceResult r);
+
+// Memory on cache-line boundaries, for the rows of surfaces.
+template <class T>
+struct CacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+  bool operator==(const CacheLineAllocator&) const { return true; }
+};
 
 class Surface {
  public:
@@ -141,7 +156,7 @@ class Surface {
 
   int width_, height_, pitch_;
   PixelFormat format_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;  // rows on cache lines
   std::shared_ptr<const uint64_t> lossEpoch_;
   uint64_t epoch_;
   bool locked_ = false;
