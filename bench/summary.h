@@ -21,9 +21,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (r.run_type == Run::RT_Aggregate && !median) continue;
-      benchmark::BenchmarkName plain = r.run_name;
-      plain.repetitions.clear();
-      const std::string name = plain.str();
+      // The name as registered: without the repetitions, iterations or time kind the
+      // run's name adds.
+      const std::string& args = r.run_name.args;
+      const std::string name = r.run_name.function_name + (args.empty() ? "" : "/" + args);
       if (!median && medians_.count(name)) continue;
       if (median) medians_[name] = true;
       Figures& f = figures_[name];
