@@ -51,16 +51,10 @@ std::vector<Start> Starts(int count) {
   return s;
 }
 
-enum Function : int32_t {
-  GotoOnFirstRun = 1,
-  Goto = 5,
-  GotoEnd = 8,
-  VarMul = 15,
-  VarSet = 6,
-  IfLess = 43,
-  IfGreater = 44,
-};
-enum Variable : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19, F0 = 400, F1 = 401 };
+// The event functions and variables of the list.
+enum : int32_t { GotoOnFirstRun = 1, Goto = 5, VarSet = 6, GotoEnd = 8, VarMul = 15 };
+enum : int32_t { IfLess = 43, IfGreater = 44 };
+enum : int32_t { CXnpos = 13, CYnpos = 14, CXadd = 18, CYadd = 19, F0 = 400, F1 = 401 };
 
 // The list every sprite runs: on its first run it takes its velocity from f0 and f1;
 // then each frame the velocity of an axis turns round where the position

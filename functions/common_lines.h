@@ -3,7 +3,11 @@
 // of this folder runs them in its loop without a call through the table; the row of each
 // function in the event-function table says which body it has.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "functions/arguments.h"
 
@@ -109,71 +113,44 @@ LineStep OnCaller(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_
   return self ? Body(engine, caller, *self, a1, a2, a3, a4) : kNextLine;
 }
 
-// The body of each common line.
-template <CommonLine L>
-constexpr auto kBody = nullptr;
-template <>
-constexpr auto kBody<CommonLine::VarSet> = VarSet;
-template <>
-constexpr auto kBody<CommonLine::VarAdd> = VarAdd;
-template <>
-constexpr auto kBody<CommonLine::IfEqual> = CompareAndBranch<Compare::Equal>;
-template <>
-constexpr auto kBody<CommonLine::IfNotEqual> = CompareAndBranch<Compare::NotEqual>;
-template <>
-constexpr auto kBody<CommonLine::IfLessEqual> = CompareAndBranch<Compare::LessEqual>;
-template <>
-constexpr auto kBody<CommonLine::IfGreaterEqual> = CompareAndBranch<Compare::GreaterEqual>;
-template <>
-constexpr auto kBody<CommonLine::IfLess> = CompareAndBranch<Compare::Less>;
-template <>
-constexpr auto kBody<CommonLine::IfGreater> = CompareAndBranch<Compare::Greater>;
-template <>
-constexpr auto kBody<CommonLine::Goto> = Goto;
-template <>
-constexpr auto kBody<CommonLine::GotoEnd> = GotoEnd;
+// The body of each common line, in the order of CommonLine (None has none).
+using Body = LineStep (*)(Engine& engine, int32_t caller, Event& self, int32_t a1, int32_t a2,
+                          int32_t a3, int32_t a4);
+inline constexpr Body kBodies[] = {nullptr,
+                                   VarSet,
+                                   VarAdd,
+                                   CompareAndBranch<Compare::Equal>,
+                                   CompareAndBranch<Compare::NotEqual>,
+                                   CompareAndBranch<Compare::LessEqual>,
+                                   CompareAndBranch<Compare::GreaterEqual>,
+                                   CompareAndBranch<Compare::Less>,
+                                   CompareAndBranch<Compare::Greater>,
+                                   Goto,
+                                   GotoEnd};
+inline constexpr size_t kCommonLines = std::size(kBodies);
+static_assert(kCommonLines == static_cast<size_t>(CommonLine::GotoEnd) + 1);
 
-template <CommonLine L>
-struct LineTag {
-  static constexpr CommonLine line = L;
-};
-
-// f(LineTag<line>{}) for a common line, none for None. Inline wherever it is used: the
-// list runner's loop holds the bodies themselves.
-template <class R, class F>
-[[gnu::always_inline]] constexpr R WithCommonLine(CommonLine line, R none, const F& f) {
-  switch (line) {
-    case CommonLine::None:
-      return none;
-    case CommonLine::VarSet:
-      return f(LineTag<CommonLine::VarSet>{});
-    case CommonLine::VarAdd:
-      return f(LineTag<CommonLine::VarAdd>{});
-    case CommonLine::IfEqual:
-      return f(LineTag<CommonLine::IfEqual>{});
-    case CommonLine::IfNotEqual:
-      return f(LineTag<CommonLine::IfNotEqual>{});
-    case CommonLine::IfLessEqual:
-      return f(LineTag<CommonLine::IfLessEqual>{});
-    case CommonLine::IfGreaterEqual:
-      return f(LineTag<CommonLine::IfGreaterEqual>{});
-    case CommonLine::IfLess:
-      return f(LineTag<CommonLine::IfLess>{});
-    case CommonLine::IfGreater:
-      return f(LineTag<CommonLine::IfGreater>{});
-    case CommonLine::Goto:
-      return f(LineTag<CommonLine::Goto>{});
-    case CommonLine::GotoEnd:
-      return f(LineTag<CommonLine::GotoEnd>{});
-  }
-  return none;
+template <size_t... I>
+constexpr std::array<EventFunction, kCommonLines> HandlersOf(std::index_sequence<I...>) {
+  return {DoNothing, OnCaller<kBodies[I + 1]>...};
 }
+inline constexpr std::array<EventFunction, kCommonLines> kHandlers =
+    HandlersOf(std::make_index_sequence<kCommonLines - 1>{});
 
 // The handler of a common line, for its row of the event-function table.
 constexpr EventFunction HandlerOf(CommonLine line) {
-  return WithCommonLine(line, EventFunction{DoNothing}, [](auto tag) -> EventFunction {
-    return OnCaller<kBody<decltype(tag)::line>>;
-  });
+  return kHandlers[static_cast<size_t>(line)];
+}
+
+// The body of common line `line` (not None), called directly so that it inlines.
+template <size_t... I>
+[[gnu::always_inline]] inline LineStep RunBody(size_t line, Engine& engine, int32_t caller,
+                                               Event& self, int32_t a1, int32_t a2, int32_t a3,
+                                               int32_t a4, std::index_sequence<I...>) {
+  LineStep step = kNextLine;
+  (void)((line == I + 1 && (step = kBodies[I + 1](engine, caller, self, a1, a2, a3, a4), true)) ||
+         ...);
+  return step;
 }
 
 // A line of a list: its body when the function is a common line, else the call of its
@@ -182,10 +159,8 @@ constexpr EventFunction HandlerOf(CommonLine line) {
                                            int32_t caller, Event& self, int32_t a1, int32_t a2,
                                            int32_t a3, int32_t a4) {
   if (line == CommonLine::None) return handler(engine, caller, a1, a2, a3, a4);
-  return WithCommonLine(
-      line, LineStep{kNextLine}, [&](auto tag) __attribute__((always_inline)) {
-        return kBody<decltype(tag)::line>(engine, caller, self, a1, a2, a3, a4);
-      });
+  return RunBody(static_cast<size_t>(line), engine, caller, self, a1, a2, a3, a4,
+                 std::make_index_sequence<kCommonLines - 1>{});
 }
 
 }  // namespace lines
