@@ -122,14 +122,18 @@ TEST(KeyedKernels, EveryLevelAndRoadGivesThePlainRule) {
 }
 
 TEST(KeyedRuns, TheTableStaysASmallPartOfThePicture) {
-  // Every other pixel the key: the most runs a row can have.
-  Picture p(640, 480, 4);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) p.put(x, y, (x + y) % 2 ? 5 : 0);
-  KeyedRuns runs;
-  runs.cover({p.data.data(), p.pitch, 640, 480, 4}, 0, 0, 480);
-  EXPECT_GT(runs.bytes(), 0u);
-  EXPECT_LE(runs.bytes(), p.data.size() / 8);
+  // Every other pixel the key (rows compared, the most runs a row can have), and stripes
+  // of 16 pixels (the most runs a row keeps).
+  for (int stripe : {1, 16}) {
+    Picture p(640, 480, 4);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) p.put(x, y, (x / stripe + y) % 2 ? 5 : 0);
+    KeyedRuns runs;
+    runs.cover({p.data.data(), p.pitch, 640, 480, 4}, 0, 0, 480);
+    EXPECT_GT(runs.bytes(), 0u);
+    EXPECT_LE(runs.bytes(), p.data.size() / 8) << stripe;
+    EXPECT_EQ(runs.row(0).count, stripe == 1 ? KeyedRuns::kCompared : 20u);
+  }
 }
 
 // A surface source drawn keyed onto a target again and again, with writes to the source
