@@ -279,9 +279,9 @@ struct Blocks {
 // call.
 template <class Entries, class Level>
 constexpr KeyedKernels KernelsOf() {
-  constexpr int kVectors = 4 * Level::Move::kBytes;
-  return {Entries::Compare16, Entries::Compare32, Entries::Runs16,
-          Entries::Runs32,    kVectors / 2,       kVectors / 4};
+  constexpr int kFourVectorBytes = 4 * Level::Move::kBytes;
+  return {Entries::Compare16, Entries::Compare32,   Entries::Runs16,
+          Entries::Runs32,    kFourVectorBytes / 2, kFourVectorBytes / 4};
 }
 
 struct Sse2Entries {
