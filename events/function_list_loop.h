@@ -2,14 +2,21 @@
 // this folder calls every function through the event-function table; the one installed
 // with the table runs the commonest functions in the loop itself.
 //
-// Lines::Run(engine, caller, record, function, a1, a2, a3, a4) runs function number
-// `function` (within the table) on the caller's record and answers where the list goes on.
+// Lines::Run(engine, caller, record, function, line) runs function number `function`
+// (within the table) on the caller's record with the arguments of the line (see
+// LineArgument) and answers where the list goes on.
 #pragma once
 #include <cstdint>
 
 #include "engine/engine.h"
 
 namespace orvel {
+
+// Argument n (1 to 4) of a line: line n holds the function number and its four
+// arguments, 20 bytes from 0x004 + 20n.
+inline int32_t LineArgument(const uint8_t* line, int n) {
+  return plat::LoadLeI32(line + 4 * n);
+}
 
 template <class Lines>
 void RunListLinesWith(Engine& engine, int32_t caller, int32_t listEvent) {
@@ -37,13 +44,11 @@ void RunListLinesWith(Engine& engine, int32_t caller, int32_t listEvent) {
       t.listLinesLeft = 0;
       return;
     }
-    // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
     const uint8_t* p = lines + size_t{kLineSize} * static_cast<uint32_t>(line);
     const int32_t function = plat::LoadLeI32(p);
     LineStep step = kNextLine;
     if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
-      step = Lines::Run(engine, caller, record, function, plat::LoadLeI32(p + 4),
-                        plat::LoadLeI32(p + 8), plat::LoadLeI32(p + 12), plat::LoadLeI32(p + 16));
+      step = Lines::Run(engine, caller, record, function, p);
     // The function answers where the list goes on, so the next line is known without
     // reading the counter back from the record.
     const int64_t next = step == kNextLine ? int64_t{line} + 1 : step + 1;

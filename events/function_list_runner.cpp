@@ -8,10 +8,11 @@ namespace {
 
 // Every line a call through the table.
 struct TableLines {
-  static LineStep Run(Engine& engine, int32_t caller, Event&, int32_t function, int32_t a1,
-                      int32_t a2, int32_t a3, int32_t a4) {
-    return engine.functions.eventFunctionTable[static_cast<size_t>(function)](engine, caller, a1,
-                                                                              a2, a3, a4);
+  static LineStep Run(Engine& engine, int32_t caller, Event&, int32_t function,
+                      const uint8_t* line) {
+    return engine.functions.eventFunctionTable[static_cast<size_t>(function)](
+        engine, caller, LineArgument(line, 1), LineArgument(line, 2), LineArgument(line, 3),
+        LineArgument(line, 4));
   }
 };
 

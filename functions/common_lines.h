@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "events/function_list_loop.h"
 #include "functions/arguments.h"
 
 namespace orvel {
@@ -142,24 +143,29 @@ constexpr EventFunction HandlerOf(CommonLine line) {
   return kHandlers[static_cast<size_t>(line)];
 }
 
-// The body of common line `line` (not None), called directly so that it inlines.
+// The body of common line `kind` (not None), called directly so that it inlines; each
+// reads the arguments it uses from the line (see LineArgument).
 template <size_t... I>
-[[gnu::always_inline]] inline LineStep RunBody(size_t line, Engine& engine, int32_t caller,
-                                               Event& self, int32_t a1, int32_t a2, int32_t a3,
-                                               int32_t a4, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline LineStep RunBody(size_t kind, Engine& engine, int32_t caller,
+                                               Event& self, const uint8_t* line,
+                                               std::index_sequence<I...>) {
   LineStep step = kNextLine;
-  (void)((line == I + 1 && (step = kBodies[I + 1](engine, caller, self, a1, a2, a3, a4), true)) ||
+  (void)((kind == I + 1 &&
+          (step = kBodies[I + 1](engine, caller, self, LineArgument(line, 1), LineArgument(line, 2),
+                                 LineArgument(line, 3), LineArgument(line, 4)),
+           true)) ||
          ...);
   return step;
 }
 
 // A line of a list: its body when the function is a common line, else the call of its
 // handler.
-[[gnu::always_inline]] inline LineStep Run(CommonLine line, EventFunction handler, Engine& engine,
-                                           int32_t caller, Event& self, int32_t a1, int32_t a2,
-                                           int32_t a3, int32_t a4) {
-  if (line == CommonLine::None) return handler(engine, caller, a1, a2, a3, a4);
-  return RunBody(static_cast<size_t>(line), engine, caller, self, a1, a2, a3, a4,
+[[gnu::always_inline]] inline LineStep Run(CommonLine kind, EventFunction handler, Engine& engine,
+                                           int32_t caller, Event& self, const uint8_t* line) {
+  if (kind == CommonLine::None)
+    return handler(engine, caller, LineArgument(line, 1), LineArgument(line, 2),
+                   LineArgument(line, 3), LineArgument(line, 4));
+  return RunBody(static_cast<size_t>(kind), engine, caller, self, line,
                  std::make_index_sequence<kCommonLines - 1>{});
 }
 

@@ -7,12 +7,12 @@ namespace orvel {
 namespace {
 
 struct CommonLines {
-  static LineStep Run(Engine& engine, int32_t caller, Event& self, int32_t function, int32_t a1,
-                      int32_t a2, int32_t a3, int32_t a4) {
+  static LineStep Run(Engine& engine, int32_t caller, Event& self, int32_t function,
+                      const uint8_t* line) {
     const EventFunctionState& s = engine.functions;
     const size_t f = static_cast<size_t>(function);
     return lines::Run(static_cast<CommonLine>(s.commonLines[f]), s.eventFunctionTable[f], engine,
-                      caller, self, a1, a2, a3, a4);
+                      caller, self, line);
   }
 };
 
