@@ -65,8 +65,9 @@ void KeyedRuns::findRows(const PictureRows& picture, uint32_t key, int top, int 
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The kernels. Each level provides its Move (of spans of bytes) and Compare (a row of
-// n >= 1 pixels); the block loops below are written once and built into every level's entry
+// The kernels. Each level provides its Move (of spans of bytes), Compare (a row of
+// n >= 1 pixels) and the widest row, in vectors, that it compares rather than copying
+// runs; the block loops below are written once and built into every level's entry
 // points, which inline everything they call.
 //
 // A compared row may end with a vector that overlaps the one before it: the keyed copy
@@ -160,6 +161,7 @@ void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 
 struct Sse2 {
   using Move = Move16;
+  static constexpr int kCompared = 4;  // vectors a row at most, compared
 
   template <class P>
   static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -182,6 +184,7 @@ struct Sse2 {
 
 struct Avx2 {
   using Move = Move32;
+  static constexpr int kCompared = 8;  // vectors a row at most, compared
 
   template <class P>
   [[gnu::target("avx2")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -205,6 +208,7 @@ struct Avx2 {
 // Masked stores write only the opaque pixels: the destination is never read.
 struct Avx512 {
   using Move = Move64;
+  static constexpr int kCompared = 8;  // vectors a row at most, compared
 
   template <class P>
   [[gnu::target("avx512f,avx512bw")]] static void Compare(Px<P>* d, const Px<P>* s, int n, P key) {
@@ -279,9 +283,9 @@ struct Blocks {
 // call.
 template <class Entries, class Level>
 constexpr KeyedKernels KernelsOf() {
-  constexpr int kFourVectorBytes = 4 * Level::Move::kBytes;
-  return {Entries::Compare16, Entries::Compare32,   Entries::Runs16,
-          Entries::Runs32,    kFourVectorBytes / 2, kFourVectorBytes / 4};
+  constexpr int kComparedBytes = Level::kCompared * Level::Move::kBytes;
+  return {Entries::Compare16, Entries::Compare32, Entries::Runs16,
+          Entries::Runs32,    kComparedBytes / 2, kComparedBytes / 4};
 }
 
 struct Sse2Entries {

@@ -82,7 +82,7 @@ struct KeyedKernels {
   void (*runs16)(const PixelBlock& block, const KeyedRuns& runs, int left, int top, uint32_t key);
   void (*runs32)(const PixelBlock& block, const KeyedRuns& runs, int left, int top, uint32_t key);
   // Blocks at most this many pixels wide are better compared: copying their runs costs
-  // more (four vectors of the level).
+  // more (four to eight vectors of the level, as measured on each).
   int comparedWidth16, comparedWidth32;
 };
 

@@ -258,7 +258,7 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
 const KeyedRuns* Surface::runsForCopy(const Rect& sr, uint32_t key) {
   // The first keyed copy since the pixels changed compares: a surface drawn once after
   // each change (the scratch surface) never pays for finding runs.
-  if (getenv("NORUNS") || keyedCopies_ == 0) {
+  if (keyedCopies_ == 0) {
     keyedCopies_ = 1;
     return nullptr;
   }
