@@ -1,6 +1,8 @@
 // Blits, fills and lines on the software surfaces, each beside SDL2's blitter on the same
-// pixel memory and memcpy of the same bytes. Prints our keyed blit against SDL2's at the
-// end of the run.
+// pixel memory and memcpy of the same bytes. The keyed blits draw two kinds of sprite: a
+// disc on a keyed background, and random pixels of which 30 % are the key (which makes
+// SDL2's branch mispredict). Prints ours against SDL2's and against memcpy at the end of
+// the run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/recorder.h"
+#include "bench/summary.h"
 #include "draw/blits.h"
 #include "draw/primitives.h"
 #include "draw/screen.h"
@@ -20,7 +22,13 @@
 
 namespace {
 
-// A 640 x 480 screen of one depth with a sprite of each size, 30 % of it colour key.
+int Height(int size) {
+  return size == 640 ? 480 : size;
+}
+
+enum Image { Random = 0, Disc = 1 };
+
+// A 640 x 480 screen of one depth with a sprite of each size and image.
 struct Scene {
   explicit Scene(bool depth32) : host(plat::HeadlessConfig{}), engine(host, plat::ProcessInfo{}) {
     plat::WindowSpec layout;
@@ -32,39 +40,45 @@ struct Scene {
     engine.app.colorDepth32 = depth32 ? 1 : 0;
     orvel::elDraw::Screen(engine, 640, 480, 1);
     plat::CrtRandom random;
-    for (int size : {32, 256, 640}) {
-      const int index =
-          orvel::elDraw::CreateObject(engine, size, size == 640 ? 480 : size, orvel::PlainSurface);
-      plat::Surface& s = *engine.draw.surfaces[static_cast<size_t>(index)].surface;
-      for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-          s.setPixelAt(x, y, random.next() % 10 < 3 ? 0 : 1 + random.next());
-      sprites[size] = index;
-    }
+    for (int size : {32, 256, 640})
+      for (Image image : {Random, Disc}) {
+        const int w = size, h = Height(size);
+        const int index = orvel::elDraw::CreateObject(engine, w, h, orvel::PlainSurface);
+        plat::Surface& s = *engine.draw.surfaces[static_cast<size_t>(index)].surface;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            // The disc (an ellipse at full screen) fills its square: (2x - w + 1) / w on
+            // each axis inside the unit circle.
+            const double dx = (2.0 * x - w + 1) / w, dy = (2.0 * y - h + 1) / h;
+            const bool keyed = image == Random ? random.next() % 10 < 3 : dx * dx + dy * dy >= 1.0;
+            s.setPixelAt(x, y, keyed ? 0 : 1 + random.next());
+          }
+        sprites[{size, image}] = index;
+      }
     const Uint32 format = depth32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
-    auto wrap = [&](plat::Surface& s) {
-      return SDL_CreateRGBSurfaceWithFormatFrom(s.row(0), s.width(), s.height(), depth32 ? 32 : 16,
-                                                s.pitch(), format);
+    auto wrap = [&](const plat::Surface& s) {
+      return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(s.row(0)), s.width(),
+                                                s.height(), depth32 ? 32 : 16, s.pitch(), format);
     };
     sdlBack = wrap(*engine.draw.backBuffer);
-    for (auto& [size, index] : sprites) {
+    for (auto& [what, index] : sprites) {
       SDL_Surface* s = wrap(*engine.draw.surfaces[static_cast<size_t>(index)].surface);
       SDL_SetColorKey(s, SDL_TRUE, 0);
-      sdlSprites[size] = s;
+      sdlSprites[what] = s;
     }
   }
   ~Scene() {
-    for (auto& [size, s] : sdlSprites) SDL_FreeSurface(s);
+    for (auto& [what, s] : sdlSprites) SDL_FreeSurface(s);
     SDL_FreeSurface(sdlBack);
   }
-  plat::Surface& sprite(int size) {
-    return *engine.draw.surfaces[static_cast<size_t>(sprites[size])].surface;
+  const plat::Surface& sprite(int size, Image image) {
+    return *engine.draw.surfaces[static_cast<size_t>(sprites[{size, image}])].surface;
   }
 
   plat::HeadlessHost host;
   orvel::Engine engine;
-  std::map<int, int> sprites;
-  std::map<int, SDL_Surface*> sdlSprites;
+  std::map<std::pair<int, Image>, int> sprites;
+  std::map<std::pair<int, Image>, SDL_Surface*> sdlSprites;
   SDL_Surface* sdlBack = nullptr;
 };
 
@@ -73,30 +87,32 @@ Scene& SceneOf(bool depth32) {
   return depth32 ? s32 : s16;
 }
 
-int Height(int size) {
-  return size == 640 ? 480 : size;
+Image ImageOf(const benchmark::State& state) {
+  return static_cast<Image>(state.range(2));
 }
 
 void OursKeyed(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
+  const int sprite = s.sprites[{size, ImageOf(state)}];
   for (auto _ : state)
-    orvel::elDraw::BltFastKeyed(s.engine, 0, 0, s.sprites[size], {0, 0, size, Height(size)});
+    orvel::elDraw::BltFastKeyed(s.engine, 0, 0, sprite, {0, 0, size, Height(size)});
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 
 void OursOpaque(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
+  const int sprite = s.sprites[{size, Random}];
   for (auto _ : state)
-    orvel::elDraw::BltFastOpaque(s.engine, 0, 0, s.sprites[size], {0, 0, size, Height(size)});
+    orvel::elDraw::BltFastOpaque(s.engine, 0, 0, sprite, {0, 0, size, Height(size)});
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 
 void SdlBlit(benchmark::State& state, bool keyed) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
-  SDL_Surface* src = s.sdlSprites[size];
+  SDL_Surface* src = s.sdlSprites[{size, keyed ? ImageOf(state) : Random}];
   SDL_SetColorKey(src, keyed ? SDL_TRUE : SDL_FALSE, 0);
   for (auto _ : state) {
     SDL_Rect from{0, 0, size, Height(size)}, to{0, 0, 0, 0};
@@ -115,7 +131,7 @@ void SdlOpaque(benchmark::State& state) {
 void Memcpy(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
-  plat::Surface& src = s.sprite(size);
+  const plat::Surface& src = s.sprite(size, Random);
   plat::Surface& dst = *s.engine.draw.backBuffer;
   const size_t bytes = static_cast<size_t>(size) * (state.range(0) ? 4 : 2);
   for (auto _ : state) {
@@ -154,12 +170,18 @@ void Sizes(benchmark::internal::Benchmark* b) {
     for (int size : {32, 256, 640}) b->Args({depth32, size});
   b->ArgNames({"depth32", "size"});
 }
+void SizesAndImages(benchmark::internal::Benchmark* b) {
+  for (int depth32 : {0, 1})
+    for (int size : {32, 256, 640})
+      for (int image : {Disc, Random}) b->Args({depth32, size, image});
+  b->ArgNames({"depth32", "size", "disc"});
+}
 void Depths(benchmark::internal::Benchmark* b) {
   b->Arg(0)->Arg(1)->ArgName("depth32");
 }
 
-BENCHMARK(OursKeyed)->Apply(Sizes);
-BENCHMARK(SdlKeyed)->Apply(Sizes);
+BENCHMARK(OursKeyed)->Apply(SizesAndImages);
+BENCHMARK(SdlKeyed)->Apply(SizesAndImages);
 BENCHMARK(OursOpaque)->Apply(Sizes);
 BENCHMARK(SdlOpaque)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
@@ -167,36 +189,40 @@ BENCHMARK(OursFillBox)->Apply(Depths);
 BENCHMARK(SdlFillRect)->Apply(Depths);
 BENCHMARK(OursDrawLine)->Apply(Depths);
 
-using bench::Recorder;
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Recorder recorder;
+  bench::SummaryReporter recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
-  std::printf("\nSDL2 time / our time (above 1: ours is faster)\n");
+  std::printf("\nSDL2 time / our time (above 1: ours is faster); memcpy time / our time\n");
   for (const char* kind : {"Keyed", "Opaque"})
     for (int depth32 : {0, 1})
-      for (int size : {32, 256, 640}) {
-        const std::string args =
-            "/depth32:" + std::to_string(depth32) + "/size:" + std::to_string(size);
-        auto ours = recorder.times.find(std::string("Ours") + kind + args);
-        auto sdl = recorder.times.find(std::string("Sdl") + kind + args);
-        auto copy = recorder.times.find("Memcpy" + args);
-        if (ours == recorder.times.end() || sdl == recorder.times.end()) continue;
-        std::printf(
-            "  %-6s %2d-bit %3dx%-3d  ours %9.0f ns  SDL2 %9.0f ns  ratio %.2f  memcpy %9.0f ns\n",
-            kind, depth32 ? 32 : 16, size, Height(size), ours->second, sdl->second,
-            sdl->second / ours->second, copy == recorder.times.end() ? 0.0 : copy->second);
-      }
+      for (int size : {32, 256, 640})
+        for (int image : {Disc, Random}) {
+          const bool keyed = kind[0] == 'K';
+          if (!keyed && image == Disc) continue;
+          const std::string args =
+              "/depth32:" + std::to_string(depth32) + "/size:" + std::to_string(size);
+          const std::string imageArg = keyed ? "/disc:" + std::to_string(image) : "";
+          const double ours = recorder.realSeconds(std::string("Ours") + kind + args + imageArg);
+          const double sdl = recorder.realSeconds(std::string("Sdl") + kind + args + imageArg);
+          const double copy = recorder.realSeconds("Memcpy" + args);
+          if (ours == 0 || sdl == 0) continue;
+          std::printf(
+              "  %-6s %-6s %2d-bit %3dx%-3d  ours %9.0f ns  SDL2 %9.0f ns  ratio %5.2f  memcpy "
+              "%9.0f ns  ratio %4.2f\n",
+              kind, keyed ? (image == Disc ? "disc" : "random") : "", depth32 ? 32 : 16, size,
+              Height(size), ours * 1e9, sdl * 1e9, bench::Ratio(ours, sdl), copy * 1e9,
+              bench::Ratio(ours, copy));
+        }
   for (int depth32 : {0, 1}) {
     const std::string args = "/depth32:" + std::to_string(depth32);
-    auto ours = recorder.times.find("OursFillBox" + args);
-    auto sdl = recorder.times.find("SdlFillRect" + args);
-    if (ours != recorder.times.end() && sdl != recorder.times.end())
+    const double ours = recorder.realSeconds("OursFillBox" + args);
+    const double sdl = recorder.realSeconds("SdlFillRect" + args);
+    if (ours > 0 && sdl > 0)
       std::printf("  FillBox %2d-bit 300x200  ours %9.0f ns  SDL2 %9.0f ns  ratio %.2f\n",
-                  depth32 ? 32 : 16, ours->second, sdl->second, sdl->second / ours->second);
+                  depth32 ? 32 : 16, ours * 1e9, sdl * 1e9, bench::Ratio(ours, sdl));
   }
   benchmark::Shutdown();
   return 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/summary.h"
 #include "draw/effect_blitters.h"
 #include "draw/screen.h"
 #include "engine/engine.h"
@@ -142,20 +143,6 @@ void RunPixman(benchmark::State& state, bool depth32, bool over, int k) {
   pixman_image_unref(s);
 }
 
-// Keeps the pixel rates of every run for the ratio table.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-        rates[run.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 std::string Name(const char* what, int depth, int k) {
   return std::string(what) + "/" + std::to_string(depth) + "bit/" + kShapes[k].name;
 }
@@ -176,7 +163,7 @@ int main(int argc, char** argv) {
                                    false, k);
     }
   }
-  RateReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
@@ -186,10 +173,10 @@ int main(int argc, char** argv) {
               "vs OVER");
   for (int depth : {16, 32})
     for (int k = 0; k < 2; ++k) {
-      const double add = reporter.rates[Name("PixmanAdd", depth, k)];
-      const double over = reporter.rates[Name("PixmanOver", depth, k)];
+      const double add = reporter.counter(Name("PixmanAdd", depth, k), "items_per_second");
+      const double over = reporter.counter(Name("PixmanOver", depth, k), "items_per_second");
       for (const Ours& ours : kOurs) {
-        const double rate = reporter.rates[Name(ours.name, depth, k)];
+        const double rate = reporter.counter(Name(ours.name, depth, k), "items_per_second");
         if (rate == 0) continue;  // filtered out
         std::printf("%-14s %-6d %-14s %10.1f %10.2f %10.2f\n", ours.name, depth, kShapes[k].name,
                     rate / 1e6, add > 0 ? rate / add : 0.0, over > 0 ? rate / over : 0.0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/summary.h"
 #include "data/save_cache.h"
 #include "fixture/game_builder.h"
 #include "platform/files.h"
@@ -98,40 +99,30 @@ void OneWriteOfTheFile(benchmark::State& state) {
 }
 BENCHMARK(OneWriteOfTheFile)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's CPU and real time per iteration for the summary.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-      real[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> cpu, real;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder r;
-  benchmark::RunSpecifiedBenchmarks(&r);
-  const double plain = r.cpu["PlainLinesFrame"], write = r.real["OneWriteOfTheFile"];
+  bench::SummaryReporter r;
+  bench::RunBenchmarks(&argc, argv, r);
+  const double us = 1e6;
+  const double plain = r.cpuSeconds("PlainLinesFrame") * us;
+  const double write = r.realSeconds("OneWriteOfTheFile") * us;
   std::printf(
       "\nCPU time of a frame of 1,000 calls (goal: under 2,000 us), beside the same "
       "list of VarSet lines\n");
   for (const char* name : {"SaveWriteGlobalFrame", "SavePeekMissingFrame"}) {
-    if (!r.cpu.count(name) || plain <= 0) continue;
-    std::printf("  %-22s ours %8.1f us  plain lines %8.1f us  ratio %.2f\n", name, r.cpu[name],
-                plain, r.cpu[name] / plain);
+    const double ours = r.cpuSeconds(name) * us;
+    if (ours <= 0 || plain <= 0) continue;
+    std::printf("  %-22s ours %8.1f us  plain lines %8.1f us  ratio %.2f\n", name, ours, plain,
+                bench::Ratio(plain, ours));
   }
-  if (r.real.count("FlushOfTheChangedFile") && write > 0)
+  const double flush = r.realSeconds("FlushOfTheChangedFile") * us;
+  if (flush > 0 && write > 0)
     std::printf(
         "  the frame's one write with fsync: %.1f us real (%.1f us CPU); one write per "
         "call would take %.0f us a frame (1,000 x %.1f us), ratio %.0f\n",
-        r.real["FlushOfTheChangedFile"], r.cpu["FlushOfTheChangedFile"], 1000 * write, write,
-        1000 * write / r.real["FlushOfTheChangedFile"]);
+        flush, r.cpuSeconds("FlushOfTheChangedFile") * us, 1000 * write, write,
+        bench::Ratio(flush, 1000 * write));
   benchmark::Shutdown();
   return 0;
 }

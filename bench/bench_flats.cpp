@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "fixture/game_builder.h"
 #include "platform/device3d.h"
 #include "platform/hosts/headless_host.h"
@@ -204,32 +205,22 @@ BENCHMARK(LlvmpipeSprites)->ArgName("depth32")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(OursFade)->ArgName("depth32")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LlvmpipeFade)->ArgName("depth32")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // llvmpipe on one core, as ours runs.
   setenv("LP_NUM_THREADS", "1", 1);
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
+  bench::SummaryReporter r;
+  bench::RunBenchmarks(&argc, argv, r);
   std::printf("\nour time / llvmpipe time per picture (the goal: 2 or below)\n");
   for (const char* what : {"Sprites", "Fade"})
     for (int depth32 : {0, 1}) {
       const std::string args = "/depth32:" + std::to_string(depth32);
-      auto ours = recorder.times.find(std::string("Ours") + what + args);
-      auto mesa = recorder.times.find(std::string("Llvmpipe") + what + args);
-      if (ours == recorder.times.end() || mesa == recorder.times.end()) continue;
-      std::printf("  %-7s %2d-bit  ours %10.3f  llvmpipe %10.3f  ratio %.2f\n", what,
-                  depth32 ? 32 : 16, ours->second, mesa->second, ours->second / mesa->second);
+      const double ours = r.realSeconds(std::string("Ours") + what + args) * 1e3;
+      const double mesa = r.realSeconds(std::string("Llvmpipe") + what + args) * 1e3;
+      if (ours <= 0 || mesa <= 0) continue;
+      std::printf("  %-7s %2d-bit  ours %10.3f ms  llvmpipe %10.3f ms  ratio %.2f\n", what,
+                  depth32 ? 32 : 16, ours, mesa, bench::Ratio(mesa, ours));
     }
   benchmark::Shutdown();
   return 0;

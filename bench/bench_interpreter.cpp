@@ -1,7 +1,11 @@
 // The script interpreter: the function-list runner over a typical mix of lines, and
-// the whole event pass over many scripted sprites.
+// the whole event pass over many scripted sprites, beside a copy of the records' bytes.
+// Prints the lines a second and the pass's time against the copy at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "bench/summary.h"
 #include "events/event_pass.h"
 #include "tests/support/script_engine.h"
 
@@ -83,4 +87,24 @@ BENCHMARK(BM_AnchorCopyRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n");
+  if (const double lines = reporter.counter("BM_ListRunner", "lines/s"); lines > 0)
+    std::printf("  runner: %.1f M lines/s\n", lines / 1e6);
+  const double copy = reporter.realSeconds("BM_AnchorCopyRecords");
+  for (int sprites : {1000, 10000}) {
+    const std::string name = "BM_EventPass/" + std::to_string(sprites);
+    const double pass = reporter.realSeconds(name);
+    if (pass == 0) continue;
+    std::printf(
+        "  event pass, %5d sprites of 50 lines: %.3f ms, %.1f M lines/s; copying 10,000 records "
+        "%.3f ms (ratio %.2f)\n",
+        sprites, pass * 1e3, reporter.counter(name, "lines/s") / 1e6, copy * 1e3,
+        bench::Ratio(pass, copy));
+  }
+  return 0;
+}

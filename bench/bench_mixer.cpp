@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "fixture/sound_files.h"
 #include "platform/sound_device.h"
 
@@ -64,28 +65,18 @@ void CopyOneSecondOfOutput(benchmark::State& state) {
 }
 BENCHMARK(CopyOneSecondOfOutput)->Unit(benchmark::kMicrosecond);
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;  // in the runs' unit, microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
-  auto mix = recorder.times.find("MixOneSecondOf64Buffers");
-  auto copy = recorder.times.find("CopyOneSecondOfOutput");
-  if (mix != recorder.times.end() && copy != recorder.times.end())
+  bench::SummaryReporter r;
+  bench::RunBenchmarks(&argc, argv, r);
+  const double mix = r.cpuSeconds("MixOneSecondOf64Buffers") * 1e6;
+  const double copy = r.cpuSeconds("CopyOneSecondOfOutput") * 1e6;
+  if (mix > 0 && copy > 0)
     std::printf(
         "\nMixer, 64 buffers: %.0f us of CPU a second of sound = %.2f %% of one core (goal: "
         "under 2 %%); memcpy of the output %.1f us; mixer / memcpy %.0f\n",
-        mix->second, mix->second / 1e4, copy->second, mix->second / copy->second);
+        mix, mix / 1e4, copy, bench::Ratio(copy, mix));
   benchmark::Shutdown();
   return 0;
 }

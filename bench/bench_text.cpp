@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "bench/recorder.h"
+#include "bench/summary.h"
 #include "functions/message_block.h"
 #include "functions/message_window.h"
 #include "functions/typewriter_commands.h"
@@ -106,18 +106,18 @@ BENCHMARK(MemcpyBox)->Apply(Depths);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> times = bench::RunBenchmarks(&argc, argv);
+  bench::SummaryReporter r;
+  bench::RunBenchmarks(&argc, argv, r);
   std::printf("\nTime per frame (goal: under %.1f ms) and against memcpy of the box\n", kGoalMs);
   for (const char* kind : {"Typewriter", "MessageWindow"})
     for (int depth32 : {0, 1}) {
       const std::string args = "/depth32:" + std::to_string(depth32);
-      auto ours = times.find(kind + args);
-      auto copy = times.find("MemcpyBox" + args);
-      if (ours == times.end() || copy == times.end()) continue;
+      const double ours = r.realSeconds(kind + args) * 1e3;
+      const double copy = r.realSeconds("MemcpyBox" + args) * 1e3;
+      if (ours <= 0 || copy <= 0) continue;
       std::printf("  %-13s %2d-bit  %7.3f ms  %s  memcpy %7.3f ms  ratio %.1f\n", kind,
-                  depth32 ? 32 : 16, ours->second / 1000,
-                  ours->second / 1000 < kGoalMs ? "within the goal" : "OVER THE GOAL  ",
-                  copy->second / 1000, ours->second / copy->second);
+                  depth32 ? 32 : 16, ours, ours < kGoalMs ? "within the goal" : "OVER THE GOAL  ",
+                  copy, bench::Ratio(copy, ours));
     }
   return 0;
 }

@@ -15,7 +15,8 @@ namespace {
 
 using effect::AddMix;
 using effect::AlphaMix;
-using effect::BlendRow;
+using effect::Area;
+using effect::BlendArea;
 using effect::Copy;
 using effect::HalfMix;
 using effect::WeightedAdd;
@@ -118,11 +119,14 @@ int32_t Straight(Engine& engine, int64_t x, int64_t y, int32_t index, WideRect f
 
   Locks<Pixel> locks(*surfaces.source, *surfaces.target);
   if (!locks.ok()) return 0;
-  WithChannels<Pixel>(engine.draw, [&](const auto& ch) {
-    const auto op = makeOp(engine.draw, ch);
-    for (int64_t r = 0; r < h; ++r)
-      BlendRow(locks.sourceView.row(top + r) + left, locks.targetView.row(toY + r) + toX, w, op);
-  });
+  const Area<Pixel> area{locks.sourceView.row(top) + left,
+                         locks.sourceView.pitch,
+                         locks.targetView.row(toY) + toX,
+                         locks.targetView.pitch,
+                         w,
+                         h};
+  WithChannels<Pixel>(engine.draw,
+                      [&](const auto& ch) { BlendArea(area, makeOp(engine.draw, ch)); });
   return 1;
 }
 

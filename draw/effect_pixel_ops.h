@@ -1,16 +1,19 @@
-// The pixel operations of the effect blitters and the row loop that applies them. Each
-// operation maps a non-zero source pixel s and the destination pixel d to the new
+// The pixel operations of the effect blitters and the loop that applies them to an area.
+// Each operation maps a non-zero source pixel s and the destination pixel d to the new
 // destination pixel, channel by channel in the screen's layout; bits outside the three
 // channels come out 0. A source pixel of 0 leaves its destination alone.
 //
-// Every operation is written once per channel (the reference); on the 8-8-8 layout the
-// row loop may hand whole runs of four pixels to an SSE2 form of the same operation, used
-// only where it gives the same pixels as the reference. The add and the 50 % mix also have
-// AVX2 row kernels, taken where the CPU has AVX2 (see CpuKernels).
+// Every operation is written once per channel (the reference); where an operation has a
+// vector form for the screen's layout (the add, the 50 % mix, and the weighted mixes on
+// 8-8-8; the weighted add on 5-6-5), the area loop hands it the whole area first, and it
+// does a leading run of every row, used only where it gives the same pixels as the
+// reference. The add and the 50 % mix have SSE2, AVX2 and AVX-512 kernels, chosen by the
+// CPU (see CpuKernels).
 #pragma once
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -20,6 +23,7 @@
 #endif
 
 #include "engine/draw_state.h"
+#include "platform/cpu_features.h"
 #include "platform/crt.h"
 
 namespace orvel::effect {
@@ -65,6 +69,25 @@ void WithChannels(const DrawState& d, const Body& body) {
 // Channel values index small tables; wider channels take the direct formula.
 inline constexpr uint32_t kTableSize = 256;
 
+// width x height pixels of a source and of a destination, pitches in pixels.
+template <class Pixel>
+struct Area {
+  const Pixel* source;
+  ptrdiff_t sourcePitch;
+  Pixel* target;
+  ptrdiff_t targetPitch;
+  int64_t width, height;
+};
+
+// row(source row, target row, width) for every row; its answer, the same for each row.
+template <class Pixel, class Row>
+int64_t EveryRow(const Area<Pixel>& a, const Row& row) {
+  int64_t done = 0;
+  for (int64_t r = 0; r < a.height; ++r)
+    done = row(a.source + r * a.sourcePitch, a.target + r * a.targetPitch, a.width);
+  return done;
+}
+
 #if defined(__SSE2__)
 // Four 32-bit pixels at a time: `group(s, d)` gives the new destination pixels of one
 // group. Returns the number of pixels done (a multiple of 4).
@@ -101,15 +124,16 @@ int64_t MixQuads(const uint32_t* __restrict source, uint32_t* __restrict target,
                [&mix](__m128i s, __m128i d) { return UnlessClear(s, d, mix(s, d)); });
 }
 
-// The row kernels of the add and the 50 % mix on 32-bit pixels: each does a leading run
-// of the row, a multiple of 4 pixels, returns its length and leaves the rest to the
-// reference. add: the 8-8-8 channels are bytes, so a saturating byte add with the fourth
-// byte cleared; under a source pixel of 0 the add gives d itself, so only the clearing is
-// skipped. half: ((s >> 1) & m) + ((d >> 1) & m) for a mask m with no byte's top bit set
-// is the rounded byte average of s & (m << 1) and d & (m << 1), both even, so exact.
+// The kernels of the add and the 50 % mix on 32-bit pixels: each does a leading run of
+// every row of an area, a multiple of 4 pixels (the whole row for AVX-512), returns its
+// length and leaves the rest to the reference. add: the 8-8-8 channels are bytes, so a
+// saturating byte add with the fourth byte cleared; under a source pixel of 0 the add
+// gives d itself, so only the clearing is skipped. half: ((s >> 1) & m) + ((d >> 1) & m)
+// for a mask m with no byte's top bit set is the rounded byte average of s & (m << 1) and
+// d & (m << 1), both even, so exact.
 struct RowKernels {
-  int64_t (*add)(const uint32_t* source, uint32_t* target, int64_t width);
-  int64_t (*half)(const uint32_t* source, uint32_t* target, int64_t width, uint32_t mask);
+  int64_t (*add)(const Area<uint32_t>& area);
+  int64_t (*half)(const Area<uint32_t>& area, uint32_t mask);
 };
 
 inline int64_t AddQuads(const uint32_t* source, uint32_t* target, int64_t width) {
@@ -127,7 +151,7 @@ inline int64_t HalfQuads(const uint32_t* source, uint32_t* target, int64_t width
   });
 }
 
-// The same eight pixels at a time, for CPUs with AVX2 only; the last four go to the SSE2
+// The same eight pixels at a time, for CPUs with AVX2; the last four go to the SSE2
 // form. The 50 % mix keeps d under a source pixel of 0 with one byte blend.
 [[gnu::target("avx2")]] inline int64_t AddOctets(const uint32_t* __restrict source,
                                                  uint32_t* __restrict target, int64_t width) {
@@ -161,16 +185,91 @@ inline int64_t HalfQuads(const uint32_t* source, uint32_t* target, int64_t width
   return width - c < 4 ? c : c + HalfQuads(source + c, target + c, width - c, mask);
 }
 
-inline constexpr RowKernels kSse2Kernels{AddQuads, HalfQuads};
-inline constexpr RowKernels kAvx2Kernels{AddOctets, HalfOctets};
+// Sixteen pixels at a time with AVX-512, the row's last ones through a mask, so the whole
+// row; a pixel under a source pixel of 0 is not stored.
+template <class Mix>
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline int64_t Sixteens(
+    const uint32_t* __restrict source, uint32_t* __restrict target, int64_t width, const Mix& mix) {
+  int64_t c = 0;
+  for (; c + 16 <= width; c += 16) {
+    const __m512i s = _mm512_loadu_si512(source + c);
+    const __m512i d = _mm512_loadu_si512(target + c);
+    _mm512_mask_storeu_epi32(target + c, _mm512_test_epi32_mask(s, s), mix(s, d));
+  }
+  if (c < width) {
+    const __mmask16 rest = static_cast<__mmask16>((1u << (width - c)) - 1);
+    const __m512i s = _mm512_maskz_loadu_epi32(rest, source + c);
+    const __m512i d = _mm512_maskz_loadu_epi32(rest, target + c);
+    _mm512_mask_storeu_epi32(target + c, _mm512_mask_test_epi32_mask(rest, s, s), mix(s, d));
+  }
+  return width;
+}
 
-// The one choice between them, made on first use.
-inline bool CpuHasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+struct AddMix512 {
+  [[gnu::target("avx512f,avx512bw")]] __m512i operator()(__m512i s, __m512i d) const {
+    return _mm512_and_si512(_mm512_adds_epu8(d, s), _mm512_set1_epi32(0x00FFFFFF));
+  }
+};
+struct HalfMix512 {
+  __m512i kept;
+  [[gnu::target("avx512f,avx512bw")]] __m512i operator()(__m512i s, __m512i d) const {
+    return _mm512_avg_epu8(_mm512_and_si512(s, kept), _mm512_and_si512(d, kept));
+  }
+};
+
+// The area forms of each level.
+inline int64_t AddAreaSse2(const Area<uint32_t>& a) {
+  return EveryRow(a, [](const uint32_t* s, uint32_t* d, int64_t w) { return AddQuads(s, d, w); });
+}
+inline int64_t HalfAreaSse2(const Area<uint32_t>& a, uint32_t mask) {
+  return EveryRow(
+      a, [mask](const uint32_t* s, uint32_t* d, int64_t w) { return HalfQuads(s, d, w, mask); });
+}
+[[gnu::target("avx2"), gnu::flatten]] inline int64_t AddAreaAvx2(const Area<uint32_t>& a) {
+  int64_t done = 0;
+  for (int64_t r = 0; r < a.height; ++r)
+    done = AddOctets(a.source + r * a.sourcePitch, a.target + r * a.targetPitch, a.width);
+  return done;
+}
+[[gnu::target("avx2"), gnu::flatten]] inline int64_t HalfAreaAvx2(const Area<uint32_t>& a,
+                                                                  uint32_t mask) {
+  int64_t done = 0;
+  for (int64_t r = 0; r < a.height; ++r)
+    done = HalfOctets(a.source + r * a.sourcePitch, a.target + r * a.targetPitch, a.width, mask);
+  return done;
+}
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline int64_t AddAreaAvx512(
+    const Area<uint32_t>& a) {
+  for (int64_t r = 0; r < a.height; ++r)
+    Sixteens(a.source + r * a.sourcePitch, a.target + r * a.targetPitch, a.width, AddMix512{});
+  return a.width;
+}
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline int64_t HalfAreaAvx512(
+    const Area<uint32_t>& a, uint32_t mask) {
+  const HalfMix512 mix{_mm512_set1_epi32(static_cast<int32_t>(mask << 1))};
+  for (int64_t r = 0; r < a.height; ++r)
+    Sixteens(a.source + r * a.sourcePitch, a.target + r * a.targetPitch, a.width, mix);
+  return a.width;
+}
+
+inline constexpr RowKernels kSse2Kernels{AddAreaSse2, HalfAreaSse2};
+inline constexpr RowKernels kAvx2Kernels{AddAreaAvx2, HalfAreaAvx2};
+inline constexpr RowKernels kAvx512Kernels{AddAreaAvx512, HalfAreaAvx512};
+
+// The kernels of a vector level, and the one choice by the CPU, made on first use.
+inline const RowKernels& KernelsOf(plat::VectorLevel level) {
+  switch (level) {
+    case plat::VectorLevel::Avx512:
+      return kAvx512Kernels;
+    case plat::VectorLevel::Avx2:
+      return kAvx2Kernels;
+    case plat::VectorLevel::Sse2:
+      break;
+  }
+  return kSse2Kernels;
 }
 inline const RowKernels& CpuKernels() {
-  static const RowKernels& kernels = CpuHasAvx2() ? kAvx2Kernels : kSse2Kernels;
+  static const RowKernels& kernels = KernelsOf(plat::CpuVectorLevel());
   return kernels;
 }
 
@@ -234,12 +333,79 @@ class PairQuads {
   PairQuads(double p, double q) {
     if constexpr (std::is_same_v<Ch, Rgb888>) weights_ = PairWeights::For(p, q);
   }
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
-    return weights_ ? MixQuads(source, target, width, *weights_) : 0;
+  int64_t Leading(const Area<uint32_t>& a) const {
+    if (!weights_) return 0;
+    const PairWeights& w = *weights_;
+    return EveryRow(a, [&w](const uint32_t* s, uint32_t* d, int64_t width) {
+      return MixQuads(s, d, width, w);
+    });
   }
 
  private:
   std::optional<PairWeights> weights_;
+};
+
+// The weighted add on 5-6-5 pixels, eight at a time, where one 16-bit multiplier gives
+// the table of weighted channel values exactly: weighted(v) = ((v << k) x M) >> 16 for
+// every channel value v of 0 .. 63, and none above 2^15 - 64 (so that the sums stay
+// within signed 16-bit lanes).
+class Weighted565 {
+ public:
+  static std::optional<Weighted565> For(const std::array<uint32_t, kTableSize>& weighted) {
+    constexpr uint32_t kLargest = 63, kMost = (1u << 15) - 64;
+    if (weighted[0] != 0) return std::nullopt;
+    for (uint32_t v = 1; v <= kLargest; ++v)
+      if (weighted[v] > kMost) return std::nullopt;
+    // w(v) = floor(v M / 2^s), s = 16 - k, holds for M in [ceil(w 2^s / v),
+    // ceil((w + 1) 2^s / v) - 1]: the multipliers that fit every v.
+    for (int k = 0; k <= 10; ++k) {
+      const int s = 16 - k;
+      uint64_t lo = 0, hi = 0xFFFF;
+      for (uint64_t v = 1; v <= kLargest; ++v) {
+        const uint64_t w = weighted[v];
+        lo = std::max(lo, ((w << s) + v - 1) / v);
+        hi = std::min(hi, (((w + 1) << s) + v - 1) / v - 1);
+      }
+      if (lo <= hi) return Weighted565(static_cast<uint16_t>(lo), k);
+    }
+    return std::nullopt;
+  }
+
+  int64_t Leading(const Area<uint16_t>& a) const {
+    return EveryRow(a, [this](const uint16_t* s, uint16_t* d, int64_t width) {
+      int64_t c = 0;
+      for (; c + 8 <= width; c += 8) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), Mix(sv, dv));
+      }
+      return c;
+    });
+  }
+
+ private:
+  Weighted565(uint16_t multiplier, int shift)
+      : multiplier_(_mm_set1_epi16(static_cast<int16_t>(multiplier))),
+        shift_(_mm_cvtsi32_si128(shift)) {}
+
+  // min(d + weighted(s), max) for the channel values of one field.
+  __m128i Channel(__m128i s, __m128i d, __m128i max) const {
+    const __m128i weighted = _mm_mulhi_epu16(_mm_sll_epi16(s, shift_), multiplier_);
+    return _mm_min_epi16(_mm_add_epi16(d, weighted), max);
+  }
+  __m128i Mix(__m128i s, __m128i d) const {
+    const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63);
+    const __m128i red = Channel(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11), five);
+    const __m128i green = Channel(_mm_and_si128(_mm_srli_epi16(s, 5), six),
+                                  _mm_and_si128(_mm_srli_epi16(d, 5), six), six);
+    const __m128i blue = Channel(_mm_and_si128(s, five), _mm_and_si128(d, five), five);
+    const __m128i mixed =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 11), _mm_slli_epi16(green, 5)), blue);
+    const __m128i clear = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+  }
+
+  __m128i multiplier_, shift_;
 };
 #else
 template <class Ch>
@@ -262,8 +428,8 @@ struct HalfMix {
 #if defined(__SSE2__)
   const RowKernels* kernels = &CpuKernels();
   // 32-bit pixels byte by byte, where no byte's half reaches into its neighbour's top bit.
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
-    return (mask & 0x80808080u) == 0 ? kernels->half(source, target, width, mask) : 0;
+  int64_t Leading(const Area<uint32_t>& a) const {
+    return (mask & 0x80808080u) == 0 ? kernels->half(a, mask) : 0;
   }
 #endif
 };
@@ -291,9 +457,9 @@ struct AddMix {
   }
 #if defined(__SSE2__)
   const RowKernels* kernels = &CpuKernels();
-  int64_t Quads(const uint32_t* source, uint32_t* target, int64_t width) const {
+  int64_t Leading(const Area<uint32_t>& a) const {
     if constexpr (!std::is_same_v<Ch, Rgb888>) return 0;
-    return kernels->add(source, target, width);
+    return kernels->add(a);
   }
 #endif
   // top: the top bit of every channel; fill: the channel bits of the carry bits given.
@@ -398,7 +564,17 @@ class WeightedAdd : public PairQuads<Ch> {
     tabled_ = ch_.largest() < kTableSize;
     if (tabled_)
       for (uint32_t v = 0; v <= ch_.largest(); ++v) weighted_[v] = Weigh(v);
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Ch, Rgb565>) fast565_ = Weighted565::For(weighted_);
+#endif
   }
+
+#if defined(__SSE2__)
+  using PairQuads<Ch>::Leading;
+  int64_t Leading(const Area<uint16_t>& a) const {
+    return fast565_ ? fast565_->Leading(a) : 0;
+  }
+#endif
 
   uint32_t operator()(uint32_t s, uint32_t d) const {
     uint32_t out = 0;
@@ -419,19 +595,32 @@ class WeightedAdd : public PairQuads<Ch> {
   float factor_;
   bool tabled_ = false;
   std::array<uint32_t, kTableSize> weighted_{};
+#if defined(__SSE2__)
+  std::optional<Weighted565> fast565_;
+#endif
 };
 
-// One row of a straight blit: the operation's four-pixel form where it has one and
-// accepts the call, the reference for the rest.
+// A straight blit of an area: the operation's vector form where it has one and accepts
+// the call, the reference for the rest of every row.
 template <class Pixel, class Op>
-void BlendRow(const Pixel* __restrict source, Pixel* __restrict target, int64_t width,
-              const Op& op) {
-  int64_t c = 0;
-  if constexpr (requires { op.Quads(source, target, width); }) c = op.Quads(source, target, width);
-  for (; c < width; ++c) {
-    const Pixel s = source[c], d = target[c];
-    target[c] = s != 0 ? static_cast<Pixel>(op(s, d)) : d;
+void BlendArea(const Area<Pixel>& a, const Op& op) {
+  int64_t c0 = 0;
+  if constexpr (requires { op.Leading(a); }) c0 = op.Leading(a);
+  if (c0 >= a.width) return;
+  for (int64_t r = 0; r < a.height; ++r) {
+    const Pixel* __restrict source = a.source + r * a.sourcePitch;
+    Pixel* __restrict target = a.target + r * a.targetPitch;
+    for (int64_t c = c0; c < a.width; ++c) {
+      const Pixel s = source[c], d = target[c];
+      target[c] = s != 0 ? static_cast<Pixel>(op(s, d)) : d;
+    }
   }
+}
+
+// One row of it.
+template <class Pixel, class Op>
+void BlendRow(const Pixel* source, Pixel* target, int64_t width, const Op& op) {
+  BlendArea(Area<Pixel>{source, 0, target, 0, width, 1}, op);
 }
 
 }  // namespace orvel::effect

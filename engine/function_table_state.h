@@ -34,8 +34,17 @@ inline LineStep DoNothing(Engine&, int32_t, int32_t, int32_t, int32_t, int32_t) 
   return kNextLine;
 }
 
+// Runs a function list for a caller (see RunListLines).
+using ListRunner = void (*)(Engine& engine, int32_t caller, int32_t listEvent);
+
 struct EventFunctionState {
   std::array<EventFunction, kEventFunctionCount> eventFunctionTable{};
+  // Per function, the body the installed list runner runs without calling the handler;
+  // 0: it calls the handler. The values are those of the function rows.
+  std::array<uint8_t, kEventFunctionCount> commonLines{};
+  // The list runner installed with the table; null: the runner calls every line through
+  // the table.
+  ListRunner listRunner = nullptr;
   EventFunctionState() { eventFunctionTable.fill(DoNothing); }
 };
 

@@ -1,51 +1,26 @@
 #include "events/function_list_runner.h"
 
 #include "engine/engine.h"
+#include "events/function_list_loop.h"
 
 namespace orvel {
+namespace {
 
-constexpr uint16_t kLineSize = fld::lineFunction(1).offset - fld::lineFunction(0).offset;
+// Every line a call through the table.
+struct TableLines {
+  static LineStep Run(Engine& engine, int32_t caller, Event&, int32_t function,
+                      const uint8_t* line) {
+    return engine.functions.eventFunctionTable[static_cast<size_t>(function)](
+        engine, caller, LineArgument(line, 1), LineArgument(line, 2), LineArgument(line, 3),
+        LineArgument(line, 4));
+  }
+};
+
+}  // namespace
 
 void RunListLines(Engine& engine, int32_t caller, int32_t listEvent) {
-  EventTableState& t = engine.events;
-  const auto& functions = engine.functions.eventFunctionTable;
-  const size_t self = static_cast<size_t>(caller), list = static_cast<size_t>(listEvent);
-  if (caller < 0 || listEvent < 0 || self >= t.eventTable.size() || list >= t.eventTable.size())
-    return;
-  // listDepth counts the runs in progress; the outermost one sets the budget.
-  struct RunDepth {
-    int32_t& depth;
-    ~RunDepth() { --depth; }
-  } depth{t.listDepth};
-  if (depth.depth++ == 0) t.listLinesLeft = kListLineBudget;
-  // No event function changes the size of the table, so both records stay where they
-  // are for the whole run.
-  Event& record = t.eventTable[self];
-  const uint8_t* lines = t.eventTable[list].bytes.data() + fld::lineFunction(0).offset;
-  record.set(fld::programCounter, 0);
-  int32_t line = 0;
-  while (true) {
-    // Counted down in place (lists this line calls share the budget); the count
-    // that would go below zero is put back.
-    if (--t.listLinesLeft < 0) {
-      t.listLinesLeft = 0;
-      return;
-    }
-    // Line n: the function number and its four arguments, 20 bytes from 0x004 + 20n.
-    const uint8_t* p = lines + size_t{kLineSize} * static_cast<uint32_t>(line);
-    const int32_t function = plat::LoadLeI32(p);
-    LineStep step = kNextLine;
-    if (static_cast<uint32_t>(function) < static_cast<uint32_t>(kEventFunctionCount))
-      step = functions[static_cast<size_t>(function)](
-          engine, caller, plat::LoadLeI32(p + 4), plat::LoadLeI32(p + 8), plat::LoadLeI32(p + 12),
-          plat::LoadLeI32(p + 16));
-    // The function answers where the list goes on, so the next line is known without
-    // reading the counter back from the record.
-    const int64_t next = step == kNextLine ? int64_t{line} + 1 : step + 1;
-    record.set(fld::programCounter, static_cast<int32_t>(next));
-    if (next < 0 || next >= fld::kFunctionLines) return;
-    line = static_cast<int32_t>(next);
-  }
+  if (ListRunner runner = engine.functions.listRunner) return runner(engine, caller, listEvent);
+  RunListLinesWith<TableLines>(engine, caller, listEvent);
 }
 
 void CallListInside(Engine& engine, int32_t caller, int32_t listEvent) {

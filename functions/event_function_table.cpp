@@ -5,6 +5,7 @@
 #include "functions/activation_commands.h"
 #include "functions/animation_commands.h"
 #include "functions/audio_commands.h"
+#include "functions/common_list_runner.h"
 #include "functions/data_table_commands.h"
 #include "functions/debug_commands.h"
 #include "functions/direction_commands.h"
@@ -36,16 +37,16 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {2, "AudioPlay", AudioPlay},
     {3, "AudioStop", AudioStop},
     {4, "IfNonZero", IfNonZero},
-    {5, "Goto", Goto},
-    {6, "VarSet", VarSet},
+    CommonRow(5, "Goto", CommonLine::Goto),
+    CommonRow(6, "VarSet", CommonLine::VarSet),
     {7, "VarCopyFromEvent", VarCopyFromEvent},
-    {8, "GotoEnd", GotoEnd},
+    CommonRow(8, "GotoEnd", CommonLine::GotoEnd),
     {9, "EventSuspend", EventSuspend},
     {10, "EventStop", EventStop},
     {11, "EventStart", EventStart},
     {12, "DrawClearScreen", DrawClearScreen},
     {13, "SoundWavPlay", SoundWavPlay, EventFunctionNeeds::SoundDevice},
-    {14, "VarAdd", VarAdd},
+    CommonRow(14, "VarAdd", CommonLine::VarAdd),
     {15, "VarMul", VarMul},
     {16, "LoopWhileLess", LoopWhileLess},
     {17, "EventReset", EventReset},
@@ -70,12 +71,12 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {36, "SceneChange", SceneChange},
     {37, "SceneQuit", SceneQuit},
     {38, "MapAreaSuspend", MapAreaSuspend},
-    {39, "IfEqual", IfEqual},
-    {40, "IfNotEqual", IfNotEqual},
-    {41, "IfLessEqual", IfLessEqual},
-    {42, "IfGreaterEqual", IfGreaterEqual},
-    {43, "IfLess", IfLess},
-    {44, "IfGreater", IfGreater},
+    CommonRow(39, "IfEqual", CommonLine::IfEqual),
+    CommonRow(40, "IfNotEqual", CommonLine::IfNotEqual),
+    CommonRow(41, "IfLessEqual", CommonLine::IfLessEqual),
+    CommonRow(42, "IfGreaterEqual", CommonLine::IfGreaterEqual),
+    CommonRow(43, "IfLess", CommonLine::IfLess),
+    CommonRow(44, "IfGreater", CommonLine::IfGreater),
     {45, "VarDecay", VarDecay},
     {46, "MoveToward", MoveToward},
     {47, "VarAddRandom", VarAddRandom},
@@ -306,9 +307,14 @@ bool Present(const Engine& engine, EventFunctionNeeds needs) {
 }  // namespace
 
 void InstallEventFunctions(Engine& engine) {
-  auto& t = engine.functions.eventFunctionTable;
-  for (const EventFunctionRow& row : kEventFunctionRows)
-    t[static_cast<size_t>(row.number)] = Present(engine, row.needs) ? row.handler : DoNothing;
+  EventFunctionState& s = engine.functions;
+  for (const EventFunctionRow& row : kEventFunctionRows) {
+    const bool present = Present(engine, row.needs);
+    const size_t n = static_cast<size_t>(row.number);
+    s.eventFunctionTable[n] = present ? row.handler : DoNothing;
+    s.commonLines[n] = static_cast<uint8_t>(present ? row.line : CommonLine::None);
+  }
+  s.listRunner = RunListLinesWithCommonLines;
 }
 
 std::string_view EventFunctionName(int32_t function) {

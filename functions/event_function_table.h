@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/function_table_state.h"
+#include "functions/common_lines.h"
 
 namespace orvel {
 
@@ -21,9 +22,17 @@ struct EventFunctionRow {
   std::string_view name;
   EventFunction handler;
   EventFunctionNeeds needs = EventFunctionNeeds::Nothing;
+  // The body the list runner runs in its loop; None: it calls the handler.
+  CommonLine line = CommonLine::None;
 };
 
-// Every slot gets its row's handler, or DoNothing when what the row needs is missing.
+// The row of a function whose handler is the body of a common line.
+constexpr EventFunctionRow CommonRow(int32_t number, std::string_view name, CommonLine line) {
+  return {number, name, lines::HandlerOf(line), EventFunctionNeeds::Nothing, line};
+}
+
+// Every slot gets its row's handler and common line, or DoNothing when what the row
+// needs is missing; the list runner that runs the common lines is installed with them.
 void InstallEventFunctions(Engine& engine);
 // The name of a function number, for debug output; empty outside 0..258.
 std::string_view EventFunctionName(int32_t function);

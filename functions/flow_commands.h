@@ -1,5 +1,5 @@
-// Flow commands: first-run branches, jumps, loops, calls of other lists, event-state
-// tests and the comparisons.
+// Flow commands: first-run branches, loops, calls of other lists and event-state tests.
+// The jumps and the comparisons are common lines (functions/common_lines.h).
 #pragma once
 #include <cstdint>
 
@@ -11,16 +11,8 @@ struct Engine;
 
 ORVEL_EVENT_FUNCTION(GotoOnFirstRun);
 ORVEL_EVENT_FUNCTION(IfNonZero);
-ORVEL_EVENT_FUNCTION(Goto);
-ORVEL_EVENT_FUNCTION(GotoEnd);
 ORVEL_EVENT_FUNCTION(LoopWhileLess);
 ORVEL_EVENT_FUNCTION(CallFunctionList);
-ORVEL_EVENT_FUNCTION(IfEqual);
-ORVEL_EVENT_FUNCTION(IfNotEqual);
-ORVEL_EVENT_FUNCTION(IfLessEqual);
-ORVEL_EVENT_FUNCTION(IfGreaterEqual);
-ORVEL_EVENT_FUNCTION(IfLess);
-ORVEL_EVENT_FUNCTION(IfGreater);
 ORVEL_EVENT_FUNCTION(IfEventActive);
 ORVEL_EVENT_FUNCTION(IfInRange);
 ORVEL_EVENT_FUNCTION(CallFunctionListIfInRange);

@@ -48,13 +48,6 @@ void WriteTableValue(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int
 
 }  // namespace
 
-LineStep VarSet(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (!self) return kNextLine;
-  if (Event* e = EventAt(engine.events, a4 != 0 ? a4 : caller)) WriteValue(engine, *e, a1, v);
-  return kNextLine;
-}
-
 LineStep VarCopyFromEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                           int32_t a4) {
   Event* self = EventAt(engine.events, caller);
@@ -80,12 +73,6 @@ LineStep VarSetOfEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, i
   auto [self, v] = CallerAndValue(engine, caller, a2, a3);
   if (!self) return kNextLine;
   if (Event* e = EventAt(engine.events, VarInt(engine, *self, a4))) WriteValue(engine, *e, a1, v);
-  return kNextLine;
-}
-
-LineStep VarAdd(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  auto [self, v] = CallerAndValue(engine, caller, a2, a3);
-  if (self) WriteValue(engine, *self, a1, ReadVariable(engine, *self, a1) + v);
   return kNextLine;
 }
 

@@ -1,4 +1,4 @@
-// Variable commands: assignment, arithmetic, bit operations, decimal digits, random
+// Variable commands: arithmetic, bit operations, decimal digits, random
 // numbers, distances and sines, the local clock, an auto-repeat timer and labels.
 #pragma once
 #include <cstdint>
@@ -8,9 +8,7 @@
 
 namespace orvel {
 
-ORVEL_EVENT_FUNCTION(VarSet);
 ORVEL_EVENT_FUNCTION(VarCopyFromEvent);
-ORVEL_EVENT_FUNCTION(VarAdd);
 ORVEL_EVENT_FUNCTION(VarMul);
 ORVEL_EVENT_FUNCTION(VarSetRandom);
 ORVEL_EVENT_FUNCTION(VarAnd);

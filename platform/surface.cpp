@@ -80,53 +80,52 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-template <class T>
-struct Px;
-template <>
-struct Px<uint16_t> {
-  using type = Pixel16;
-};
-template <>
-struct Px<uint32_t> {
-  using type = Pixel32;
-};
-
 // The rows of a rectangle of pixels: where they start and how far apart they are.
 struct Rows {
   const uint8_t* first;
   size_t pitch;
 };
 
-// One row of a keyed copy: source pixels equal to the key leave the destination alone.
-template <class T>
-void KeyedRow(typename Px<T>::type* __restrict d, const typename Px<T>::type* __restrict s,
-              int width, T key) {
-  for (int x = 0; x < width; ++x) {
-    const T v = s[x];
-    d[x] = v == key ? d[x] : v;
-  }
-}
-
-template <class T>
-void CopyRect(uint8_t* dst, size_t dstPitch, Rows src, int width, int height,
-              std::optional<uint32_t> key) {
-  using P = typename Px<T>::type;
-  const size_t bytes = static_cast<size_t>(width) * sizeof(T);
+// A copy of a block: by the source's opaque runs when it has them, else comparing each
+// pixel with the key, or plain rows without a key.
+void CopyBlock(const PixelBlock& b, int bytesPerPixel, std::optional<uint32_t> key,
+               const KeyedRuns* runs, const Rect& sourceRect) {
   if (!key) {
-    for (int y = 0; y < height; ++y)
-      std::memcpy(dst + y * dstPitch, src.first + y * src.pitch, bytes);
+    const size_t bytes = static_cast<size_t>(b.width) * static_cast<size_t>(bytesPerPixel);
+    for (int y = 0; y < b.height; ++y)
+      std::memcpy(b.dst + y * b.dstPitch, b.src + y * b.srcPitch, bytes);
     return;
   }
-  const T k = static_cast<T>(*key);
+  const KeyedKernels& k = CpuKeyedKernels();
+  if (runs)
+    (bytesPerPixel == 2 ? k.runs16 : k.runs32)(b, *runs, sourceRect.left, sourceRect.top, *key);
+  else
+    (bytesPerPixel == 2 ? k.compare16 : k.compare32)(b, *key);
+}
+
+// Rows of one pixel value; a value of one repeated byte (the clear) as one byte fill.
+template <class T>
+void FillRows(uint8_t* first, size_t pitch, int width, int height, T pixel, bool wholeRows) {
+  const size_t bytes = static_cast<size_t>(width) * sizeof(T);
+  const uint8_t byte = static_cast<uint8_t>(pixel);
+  constexpr T kEveryByte = sizeof(T) == 2 ? 0x0101 : 0x01010101;
+  if (pixel == static_cast<T>(byte * kEveryByte)) {
+    if (wholeRows) {
+      std::memset(first, byte, pitch * static_cast<size_t>(height - 1) + bytes);
+      return;
+    }
+    for (int y = 0; y < height; ++y) std::memset(first + y * pitch, byte, bytes);
+    return;
+  }
   for (int y = 0; y < height; ++y)
-    KeyedRow<T>(reinterpret_cast<P*>(dst + y * dstPitch),
-                reinterpret_cast<const P*>(src.first + y * src.pitch), width, k);
+    std::fill_n(reinterpret_cast<typename AliasingPixel<T>::type*>(first + y * pitch), width,
+                pixel);
 }
 
 template <class T>
 void StretchRect(uint8_t* dst, size_t dstPitch, Rows src, int srcWidth, int srcHeight, int width,
                  int height) {
-  using P = typename Px<T>::type;
+  using P = typename AliasingPixel<T>::type;
   for (int y = 0; y < height; ++y) {
     P* d = reinterpret_cast<P*>(dst + y * dstPitch);
     const P* s =
@@ -151,17 +150,21 @@ Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
 }
 
 Surface::~Surface() {
-  if (memoryInUse_) *memoryInUse_ -= pixels_.size();
+  if (memoryInUse_) *memoryInUse_ -= pixels_.size() + runsCounted_;
 }
 
+// Every row starts on a cache line, which the vector loops read and write whole.
 int Surface::PitchFor(int width, PixelFormat format, int pitchPadding) {
-  return (width * BytesPerPixel(format) + pitchPadding + 3) & ~3;
+  return (width * BytesPerPixel(format) + pitchPadding + 63) & ~63;
 }
 
 SurfaceResult Surface::restore() {
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   // A lost surface's memory is gone: it comes back blank.
-  if (lost()) std::fill(pixels_.begin(), pixels_.end(), 0);
+  if (lost()) {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    pixelsChanged();
+  }
   epoch_ = *lossEpoch_;
   return SurfaceResult::Ok;
 }
@@ -170,6 +173,7 @@ SurfaceResult Surface::lock(uint8_t** bits, int* pitch) {
   if (lost()) return SurfaceResult::Lost;
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   locked_ = true;
+  pixelsChanged();
   *bits = pixels_.data();
   *pitch = pitch_;
   return SurfaceResult::Ok;
@@ -185,6 +189,7 @@ SurfaceResult Surface::getDC() {
   if (lost()) return SurfaceResult::Lost;
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   dcOut_ = true;
+  pixelsChanged();
   return SurfaceResult::Ok;
 }
 
@@ -200,16 +205,16 @@ SurfaceResult Surface::fill(const Rect* rect, uint32_t pixel) {
   Rect r = rect ? *rect : bounds();
   if (r.empty() || r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_)
     return SurfaceResult::Refused;
+  pixelsChanged();
   const int bpp = BytesPerPixel(format_);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* p = row(y) + static_cast<size_t>(r.left) * bpp;
-    if (bpp == 2) {
-      uint16_t v = static_cast<uint16_t>(pixel);
-      for (int x = r.left; x < r.right; ++x, p += 2) std::memcpy(p, &v, 2);
-    } else {
-      for (int x = r.left; x < r.right; ++x, p += 4) std::memcpy(p, &pixel, 4);
-    }
-  }
+  uint8_t* first = pixels_.data() + static_cast<size_t>(r.top) * pitch_ +
+                   static_cast<size_t>(r.left) * static_cast<size_t>(bpp);
+  const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
+  const bool wholeRows = r.left == 0 && r.right == width_;
+  if (bpp == 2)
+    FillRows<uint16_t>(first, pitch_, w, h, static_cast<uint16_t>(pixel), wholeRows);
+  else
+    FillRows<uint32_t>(first, pitch_, w, h, pixel, wholeRows);
   return SurfaceResult::Ok;
 }
 
@@ -222,7 +227,7 @@ static SurfaceResult BlitState(const Surface& d, const Surface& s) {
 }
 
 // The source rectangle's rows, copied aside first when they overlap the destination.
-static Rows SourceRows(Surface& source, const Rect& sr, bool overlaps,
+static Rows SourceRows(const Surface& source, const Rect& sr, bool overlaps,
                        std::vector<uint8_t>& aside) {
   const size_t bpp = static_cast<size_t>(BytesPerPixel(source.format()));
   const uint8_t* first = source.row(sr.top) + static_cast<size_t>(sr.left) * bpp;
@@ -244,14 +249,37 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
   const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
   const int bpp = BytesPerPixel(format_);
-  uint8_t* dst = row(y) + static_cast<size_t>(x) * bpp;
-  if (bpp == 2)
-    CopyRect<uint16_t>(dst, pitch_, src, static_cast<int>(sr.width()),
-                       static_cast<int>(sr.height()), key);
-  else
-    CopyRect<uint32_t>(dst, pitch_, src, static_cast<int>(sr.width()),
-                       static_cast<int>(sr.height()), key);
+  const KeyedKernels& kernels = CpuKeyedKernels();
+  const bool wide = sr.width() > (bpp == 2 ? kernels.comparedWidth16 : kernels.comparedWidth32);
+  const KeyedRuns* runs = key && wide ? source.runsForCopy(sr, *key) : nullptr;
+  const PixelBlock block{pixels_.data() + static_cast<size_t>(y) * pitch_ +
+                             static_cast<size_t>(x) * static_cast<size_t>(bpp),
+                         static_cast<size_t>(pitch_),
+                         src.first,
+                         src.pitch,
+                         static_cast<int>(sr.width()),
+                         static_cast<int>(sr.height())};
+  CopyBlock(block, bpp, key, runs, sr);
+  // Last: within one surface the runs read were those of the pixels before the copy.
+  pixelsChanged();
   return SurfaceResult::Ok;
+}
+
+const KeyedRuns* Surface::runsForCopy(const Rect& sr, uint32_t key) {
+  // The first keyed copy since the pixels changed compares: a surface drawn once after
+  // each change (the scratch surface) never pays for finding runs.
+  if (keyedCopies_ == 0) {
+    keyedCopies_ = 1;
+    return nullptr;
+  }
+  keyedRuns_.cover(
+      {pixels_.data(), static_cast<size_t>(pitch_), width_, height_, BytesPerPixel(format_)}, key,
+      sr.top, sr.bottom);
+  // The run table is memory this surface holds too: it counts beside the pixels.
+  const size_t bytes = keyedRuns_.bytes();
+  if (memoryInUse_) *memoryInUse_ = *memoryInUse_ - runsCounted_ + bytes;
+  runsCounted_ = bytes;
+  return &keyedRuns_;
 }
 
 SurfaceResult Surface::blt(const Rect& dr, Surface& source, const Rect& sr) {
@@ -260,8 +288,10 @@ SurfaceResult Surface::blt(const Rect& dr, Surface& source, const Rect& sr) {
     return SurfaceResult::Refused;
   std::vector<uint8_t> aside;
   const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
+  pixelsChanged();
   const int bpp = BytesPerPixel(format_);
-  uint8_t* dst = row(dr.top) + static_cast<size_t>(dr.left) * bpp;
+  uint8_t* dst = pixels_.data() + static_cast<size_t>(dr.top) * pitch_ +
+                 static_cast<size_t>(dr.left) * static_cast<size_t>(bpp);
   const int sw = static_cast<int>(sr.width()), sh = static_cast<int>(sr.height());
   const int dw = static_cast<int>(dr.width()), dh = static_cast<int>(dr.height());
   if (bpp == 2)
@@ -296,7 +326,7 @@ uint32_t Surface::pixelAt(int x, int y) const {
 }
 
 void Surface::setPixelAt(int x, int y, uint32_t pixel) {
-  uint8_t* p = row(y) + static_cast<size_t>(x) * BytesPerPixel(format_);
+  uint8_t* p = row(y) + static_cast<size_t>(x) * BytesPerPixel(format_);  // a write
   if (BytesPerPixel(format_) == 2) {
     uint16_t v = static_cast<uint16_t>(pixel);
     std::memcpy(p, &v, 2);

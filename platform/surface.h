@@ -1,12 +1,15 @@
 // Surfaces and the display device that owns them: the pixel memory every blit, lock
 // and fill works on. Surfaces exist in the screen formats and the texture formats only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/keyed_copy.h"
 
 namespace plat {
 
@@ -27,6 +30,17 @@ inline int BytesPerPixel(PixelFormat f) {
 // Pixel memory seen as pixels: these types may alias the bytes of a surface.
 typedef uint16_t Pixel16 __attribute__((may_alias));
 typedef uint32_t Pixel32 __attribute__((may_alias));
+// The one of them that holds a pixel of type T.
+template <class T>
+struct AliasingPixel;
+template <>
+struct AliasingPixel<uint16_t> {
+  using type = Pixel16;
+};
+template <>
+struct AliasingPixel<uint32_t> {
+  using type = Pixel32;
+};
 
 // The one conversion of a colour 0x00BBGGRR into a format: each 8-bit channel keeps its
 // upper bits; alpha bits are 0.
@@ -54,10 +68,23 @@ enum class SurfaceResult : uint8_t {
 // The code a failed surface call reports (shown in the loaders' messages).
 uint32_t ResultCode(SurfaceResult r);
 
+// Memory on cache-line boundaries, for the rows of surfaces.
+template <class T>
+struct CacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+  bool operator==(const CacheLineAllocator&) const { return true; }
+};
+
 class Surface {
  public:
-  // memoryInUse: the count of pixel bytes of the display that made it, which holds this
-  // surface's bytes while it lives.
+  // memoryInUse: the count of bytes of the display that made it, which holds this
+  // surface's pixels and run table while it lives.
   Surface(int width, int height, PixelFormat format, int pitchPadding,
           std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse);
   ~Surface();
@@ -93,6 +120,11 @@ class Surface {
   // colour key when keyed. Refused whole when either rectangle is empty, inverted or
   // outside its surface, or the formats differ; a copy within one surface behaves as if
   // through a temporary.
+  //
+  // A surface drawn keyed again with the same pixels keeps the opaque runs of its rows for
+  // its key, and later keyed copies from it copy those runs (copies narrow enough that
+  // comparing costs less compare); any write to its pixels (a lock, a device context, a
+  // fill, a blit into it, a restore, a direct write) forgets them.
   SurfaceResult bltFast(int x, int y, Surface& source, const Rect& sourceRect, bool keyed);
   // Stretches a rectangle of source over a rectangle of this surface (nearest pixel, see
   // StretchSource), no colour key; refused as bltFast.
@@ -109,22 +141,39 @@ class Surface {
   std::optional<uint32_t> colorKey() const { return colorKey_; }
 
   // Direct pixel access for the platform itself (presentation, captures) and for code
-  // that holds the lock.
-  uint8_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  // that holds the lock. The writable forms count as writes.
+  uint8_t* row(int y) {
+    pixelsChanged();
+    return pixels_.data() + static_cast<size_t>(y) * pitch_;
+  }
   const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
   uint32_t pixelAt(int x, int y) const;
   void setPixelAt(int x, int y, uint32_t pixel);
 
+  // The opaque runs kept for keyed copies from this surface (see bltFast).
+  const KeyedRuns& keyedRuns() const { return keyedRuns_; }
+
  private:
+  void pixelsChanged() {
+    keyedRuns_.clear();
+    keyedCopies_ = 0;
+  }
+  // The runs of the rows a keyed copy of the rectangle from this surface reads, once
+  // the surface has been drawn keyed before with the same pixels; null before that.
+  const KeyedRuns* runsForCopy(const Rect& sourceRect, uint32_t key);
+
   int width_, height_, pitch_;
   PixelFormat format_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;  // rows on cache lines
   std::shared_ptr<const uint64_t> lossEpoch_;
   std::shared_ptr<uint64_t> memoryInUse_;
   uint64_t epoch_;
   bool locked_ = false;
   bool dcOut_ = false;
   std::optional<uint32_t> colorKey_;
+  KeyedRuns keyedRuns_;
+  uint32_t keyedCopies_ = 0;  // keyed copies from this surface since its pixels changed
+  size_t runsCounted_ = 0;    // bytes of keyedRuns_ counted in memoryInUse_
 };
 
 // The screen device: cooperative level, display mode, the primary surface that stands
@@ -143,7 +192,7 @@ class Display {
   // Null for a size outside 1..16384 a side, past the memory budget, or when the memory
   // cannot be had.
   std::unique_ptr<Surface> createSurface(int width, int height, PixelFormat format);
-  // Pixel bytes of the surfaces alive.
+  // Bytes of the surfaces alive: their pixels and the run tables of their keyed copies.
   uint64_t memoryInUse() const { return *memoryInUse_; }
   bool createPrimary();
   bool primaryLost() const;

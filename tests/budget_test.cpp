@@ -12,6 +12,7 @@
 #include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
 #include "platform/bitmap.h"
+#include "platform/surface.h"
 #include "tests/support/draw_engine.h"
 #include "tests/support/in_folder.h"
 #include "tests/support/run_program.h"
@@ -89,6 +90,29 @@ TEST(SurfaceBudget, TheScreenAndImagesWithinTheBudget) {
   // Released surfaces give their memory back.
   orvel::elDraw::ReleaseObject(e.engine, index);
   EXPECT_EQ(e.draw().directDraw->memoryInUse(), screen);
+}
+
+// The opaque runs a surface keeps for its keyed copies are memory it holds: they count
+// in the budget while the surface lives, and go back with it.
+TEST(SurfaceBudget, KeyedRunTablesCountWhileTheirSurfaceLives) {
+  support::CapturingHost host;
+  plat::Display display(host);
+  auto target = display.createSurface(320, 40, plat::PixelFormat::Xrgb8888);
+  ASSERT_TRUE(target);
+  const uint64_t before = display.memoryInUse();
+  {
+    auto source = display.createSurface(300, 40, plat::PixelFormat::Xrgb8888);
+    ASSERT_TRUE(source);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 300; ++x) source->setPixelAt(x, y, (x / 7 + y) % 2 ? 0x808080 : 0);
+    source->setColorKey(0);
+    const uint64_t pixels = display.memoryInUse();
+    for (int copy = 0; copy < 3; ++copy)
+      ASSERT_EQ(target->bltFast(0, 0, *source, {0, 0, 300, 40}, true), plat::SurfaceResult::Ok);
+    ASSERT_GT(source->keyedRuns().bytes(), 0u);
+    EXPECT_EQ(display.memoryInUse(), pixels + source->keyedRuns().bytes());
+  }
+  EXPECT_EQ(display.memoryInUse(), before);
 }
 
 // A picture's bits are measured from its header and refused before they are decoded.

@@ -60,14 +60,15 @@ std::vector<float> Weights(std::mt19937& rng, float top) {
 template <class Pixel>
 struct Rows {
   std::vector<Pixel> source, target;
+  int64_t width = 0, height = 1, pitch = 0;  // pitch in pixels, the same for both
 };
 
-// A row of random pixels with every bit in play (the 8-8-8 fourth byte included) and
+// Rows of random pixels with every bit in play (the 8-8-8 fourth byte included) and
 // about one source pixel in eight transparent; the width leaves a ragged tail.
 template <class Pixel>
-Rows<Pixel> RandomRows(std::mt19937& rng, int width) {
-  Rows<Pixel> rows;
-  for (int i = 0; i < width; ++i) {
+Rows<Pixel> RandomRows(std::mt19937& rng, int width, int height = 1, int pitch = 0) {
+  Rows<Pixel> rows{{}, {}, width, height, std::max(width, pitch)};
+  for (int64_t i = 0; i < rows.pitch * height; ++i) {
     const Pixel s = static_cast<Pixel>(rng());
     rows.source.push_back(rng() % 8 == 0 ? 0 : s);
     rows.target.push_back(static_cast<Pixel>(rng()));
@@ -75,14 +76,17 @@ Rows<Pixel> RandomRows(std::mt19937& rng, int width) {
   return rows;
 }
 
-// The row through the fast layout and through the one read at run time, pixel for pixel.
+// The rows through the fast layout and through the one read at run time, pixel for pixel.
 template <class Pixel, class Fast, class General>
 void ExpectSameRow(const Rows<Pixel>& rows, const Fast& fast, const General& general,
                    const char* what, float weight) {
   std::vector<Pixel> got = rows.target, want = rows.target;
-  const int64_t width = static_cast<int64_t>(rows.source.size());
-  fx::BlendRow(rows.source.data(), got.data(), width, fast);
-  fx::BlendRow(rows.source.data(), want.data(), width, general);
+  auto area = [&](std::vector<Pixel>& target) {
+    return fx::Area<Pixel>{rows.source.data(), rows.pitch, target.data(),
+                           rows.pitch,         rows.width, rows.height};
+  };
+  fx::BlendArea(area(got), fast);
+  fx::BlendArea(area(want), general);
   int wrong = 0;
   for (size_t i = 0; i < got.size() && wrong < 5; ++i) {
     if (got[i] != want[i]) {
@@ -162,17 +166,16 @@ struct PerPixel {
 };
 
 // Each set of 8-8-8 row kernels against the reference, over widths around their steps of
-// four and eight pixels; the AVX2 set only where this CPU runs it.
+// four, eight and sixteen pixels; each set only where this CPU runs it.
 struct KernelSet {
   const char* name;
-  const fx::RowKernels* kernels;
-  bool needsAvx2;
+  plat::VectorLevel level;
 };
 class RowKernels : public ::testing::TestWithParam<KernelSet> {};
 
 TEST_P(RowKernels, MatchTheReferenceOnRandomPixels) {
-  if (GetParam().needsAvx2 && !fx::CpuHasAvx2()) GTEST_SKIP() << "this CPU has no AVX2";
-  const fx::RowKernels* kernels = GetParam().kernels;
+  if (!plat::CpuHas(GetParam().level)) GTEST_SKIP() << "this CPU has no " << GetParam().name;
+  const fx::RowKernels* kernels = &fx::KernelsOf(GetParam().level);
   std::mt19937 rng(888);
   const fx::Channels general(Format(true));
   // The screen's half mask, one without the fourth byte, an uneven one, and one whose
@@ -180,7 +183,9 @@ TEST_P(RowKernels, MatchTheReferenceOnRandomPixels) {
   const uint32_t masks[] = {0x7F7F7F7F, 0x007F7F7F, 0x3F1F7F05, 0x7BEF7BEF};
   for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 64, 4093}) {
     for (int round = 0; round < 4; ++round) {
-      const Rows<uint32_t> rows = RandomRows<uint32_t>(rng, width);
+      // One row, or an area of rows whose pitch leaves pixels between them alone.
+      const Rows<uint32_t> rows = round < 2 ? RandomRows<uint32_t>(rng, width)
+                                            : RandomRows<uint32_t>(rng, width, 3, width + 5);
       ExpectSameRow(rows, fx::AddMix<fx::Rgb888>{fx::Rgb888{}, kernels},
                     fx::AddMix<fx::Channels>{general}, "add", static_cast<float>(width));
       for (uint32_t mask : masks) {
@@ -192,8 +197,9 @@ TEST_P(RowKernels, MatchTheReferenceOnRandomPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cpus, RowKernels,
-                         ::testing::Values(KernelSet{"Sse2", &fx::kSse2Kernels, false},
-                                           KernelSet{"Avx2", &fx::kAvx2Kernels, true}),
+                         ::testing::Values(KernelSet{"Sse2", plat::VectorLevel::Sse2},
+                                           KernelSet{"Avx2", plat::VectorLevel::Avx2},
+                                           KernelSet{"Avx512", plat::VectorLevel::Avx512}),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 

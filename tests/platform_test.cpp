@@ -1,15 +1,19 @@
 // The platform layer: text encoding, data file names, the headless clock and input
-// script, key states and the module loader.
+// script, key states, the module loader and the rows of pixels leaving the platform.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "fixture/game_builder.h"
 #include "platform/cp932.h"
+#include "platform/crt.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/module_loader.h"
+#include "platform/pixel_rows.h"
 #include "platform/system_font.h"
 #include "tests/support/in_folder.h"
 
@@ -231,6 +235,33 @@ TEST(SystemFont, CellsOfTheFontPicture) {
   EXPECT_EQ(pixel(ix + 3, iy + 3), 255);
   for (int yy = 0; yy < 8; ++yy)
     for (int xx = 0; xx < 8; ++xx) EXPECT_NE(pixel(15 * 8 + xx, 5 * 8 + yy), 255);
+}
+
+// The rows given to the window's texture and to picture files hold the colours of
+// ColorFromPixel, in every format and at widths around the vector steps.
+TEST(PixelRows, AreTheColoursOfTheirPixels) {
+  plat::CrtRandom r;
+  for (plat::PixelFormat f : {plat::PixelFormat::Rgb565, plat::PixelFormat::Xrgb8888,
+                              plat::PixelFormat::Argb1555, plat::PixelFormat::Argb8888})
+    for (int width : {1, 7, 8, 9, 17, 300}) {
+      const int bpp = plat::BytesPerPixel(f);
+      std::vector<uint8_t> row(static_cast<size_t>(width * bpp));
+      for (uint8_t& b : row) b = static_cast<uint8_t>(r.next());
+      std::vector<uint32_t> xrgb(static_cast<size_t>(width));
+      std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+      plat::RowToXrgb(f, row.data(), width, xrgb.data());
+      plat::RowToRgb(f, row.data(), width, rgb.data());
+      for (int x = 0; x < width; ++x) {
+        uint32_t p = 0;
+        std::memcpy(&p, &row[static_cast<size_t>(x * bpp)], static_cast<size_t>(bpp));
+        const uint32_t c = plat::ColorFromPixel(f, p);  // 0x00BBGGRR
+        const uint32_t red = c & 0xFF, green = c >> 8 & 0xFF, blue = c >> 16 & 0xFF;
+        ASSERT_EQ(xrgb[x], red << 16 | green << 8 | blue) << int(f) << " " << width << " " << x;
+        ASSERT_EQ(rgb[3 * x], red);
+        ASSERT_EQ(rgb[3 * x + 1], green);
+        ASSERT_EQ(rgb[3 * x + 2], blue);
+      }
+    }
 }
 
 }  // namespace

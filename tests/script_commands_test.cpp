@@ -316,6 +316,52 @@ TEST(Flow, JumpTargets) {
   EXPECT_EQ(s.var(kCaller, I0), 3);
 }
 
+// The commonest functions run in the installed runner's loop; the runner that calls
+// every line through the table must leave the same records behind (programCounter
+// included), line by line.
+TEST(Flow, CommonLinesInTheLoopDoWhatTheirHandlersDo) {
+  const std::vector<Line> lines = {
+      {FVarSet, F0, 0, 150},
+      {FVarSet, I0, F1, 0},
+      {FVarSet, F2, 0, -75, 3},
+      {FVarSet, F0, 0, 99, 9999},
+      {FVarSet, 9999, 0, 5},
+      {FVarAdd, F0, 0, 150},
+      {FVarAdd, I0, F1, 7},
+      {FVarAdd, B0, 0, 100},
+      {FIfEqual, F0, 0, 150, 0},
+      {FIfEqual, F0, 0, 151, 7},
+      {FIfNotEqual, F1, F1, 0, 4},
+      {FIfLess, F1, 0, 409600, 0},
+      {FIfLess, F0, 0, 10, 2},
+      {FIfGreater, F1, 0, 0, 6},
+      {FIfLessEqual, F0, F1, 0, 9},
+      {FIfGreaterEqual, F0, 0, 150},
+      {FGoto, 6},
+      {FGoto, 0, I1},
+      {FGoto, 51},
+      {FGoto, -2},
+      {FGotoEnd},
+  };
+  for (size_t n = 0; n < lines.size(); ++n) {
+    SCOPED_TRACE(n);
+    std::vector<orvel::Event> after[2];
+    for (int table = 0; table < 2; ++table) {
+      ScriptEngine s;
+      if (table) s.engine.functions.listRunner = nullptr;
+      s.setVar(kCaller, F0, 1.5f);
+      s.setVar(kCaller, F1, 5000.25f);
+      s.setVar(kCaller, I1, 48);
+      s.list(2, {lines[n]});
+      for (int k = 1; k < orvel::fld::kFunctionLines; ++k) s.setLine(2, k, {FVarAdd, B3, 0, 100});
+      s.run(kCaller, 2);
+      after[table] = s.engine.events.eventTable;
+    }
+    for (size_t e = 0; e < after[0].size(); ++e)
+      EXPECT_EQ(after[0][e].bytes, after[1][e].bytes) << "event " << e;
+  }
+}
+
 TEST(Flow, ARunThatNeverEndsStopsAtItsLineBudget) {
   ScriptEngine s;
   s.list(2, {{FVarAdd, B0, 0, 100}, {FGoto, 0}});

@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/crt.h"
 #include "platform/hosts/png_writer.h"
+#include "platform/pixel_rows.h"
 #include "platform/surface.h"
 
 namespace plat {
@@ -265,17 +266,10 @@ void HeadlessHost::present(const Surface& source, const Rect& sourceRect, const 
   if (config_.capturePath.empty()) return;
   const int w = static_cast<int>(sourceRect.width()), h = static_cast<int>(sourceRect.height());
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-  size_t o = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      // 0x00BBGGRR, each channel widened to 8 bits by repeating its bits.
-      const uint32_t c =
-          ColorFromPixel(source.format(), source.pixelAt(sourceRect.left + x, sourceRect.top + y));
-      rgb[o++] = static_cast<uint8_t>(c);
-      rgb[o++] = static_cast<uint8_t>(c >> 8);
-      rgb[o++] = static_cast<uint8_t>(c >> 16);
-    }
-  }
+  const size_t left = static_cast<size_t>(sourceRect.left) * BytesPerPixel(source.format());
+  for (int y = 0; y < h; ++y)
+    RowToRgb(source.format(), source.row(sourceRect.top + y) + left, w,
+             rgb.data() + static_cast<size_t>(y) * w * 3);
   char name[32];
   std::snprintf(name, sizeof name, "/%06d.png", presentCount());
   WritePngRgb(config_.capturePath + name, w, h, rgb);

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "platform/cp932.h"
+#include "platform/pixel_rows.h"
 #include "platform/process.h"
 #include "platform/surface.h"
 
@@ -308,21 +311,26 @@ Point SdlHost::toVirtualClient(int realX, int realY) const {
 void SdlHost::present(const Surface& source, const Rect& sourceRect, const Rect& screenRect) {
   countPresent();
   if (!renderer_) return;
+  // The texture is 32-bit whatever the screen: the rows are converted here, and the
+  // renderer only scales them.
   const int w = static_cast<int>(sourceRect.width()), h = static_cast<int>(sourceRect.height());
-  const uint32_t format =
-      source.format() == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-  if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {
+  if (!texture_ || textureWidth_ != w || textureHeight_ != h) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     textureWidth_ = w;
     textureHeight_ = h;
-    textureFormat_ = format;
     if (!texture_) return;
   }
-  const int bpp = BytesPerPixel(source.format());
-  SDL_UpdateTexture(texture_, nullptr,
-                    source.row(sourceRect.top) + static_cast<size_t>(sourceRect.left) * bpp,
-                    source.pitch());
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const size_t left = static_cast<size_t>(sourceRect.left) * BytesPerPixel(source.format());
+  for (int y = 0; y < h; ++y)
+    RowToXrgb(source.format(), source.row(sourceRect.top + y) + left, w,
+              reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                          static_cast<size_t>(y) * static_cast<size_t>(pitch)));
+  SDL_UnlockTexture(texture_);
   Placement p = placement();
   SDL_Rect dst{static_cast<int>(p.offsetX + (screenRect.left - clientOrigin_.x) * p.scale),
                static_cast<int>(p.offsetY + (screenRect.top - clientOrigin_.y) * p.scale),
@@ -334,16 +342,23 @@ void SdlHost::present(const Surface& source, const Rect& sourceRect, const Rect&
 }
 
 bool SdlHost::waitVerticalBlank() {
-  // A 60 Hz schedule of our own: sleep to the next 1/60 s boundary.
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t now = SDL_GetPerformanceCounter();
-  if (vblankOrigin_ == 0) vblankOrigin_ = now;
-  const uint64_t period = freq / 60;
-  const uint64_t next = vblankOrigin_ + ((now - vblankOrigin_) / period + 1) * period;
-  const uint64_t waitMs = (next - now) * 1000 / freq;
-  if (waitMs > 1) SDL_Delay(static_cast<uint32_t>(waitMs - 1));
-  while (SDL_GetPerformanceCounter() < next) {
+  // A 60 Hz schedule of our own: blank n starts at origin + n / 60 s, exactly. The thread
+  // sleeps until shortly before the next one and waits out the rest giving up its time.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (!vblankStarted_) {
+    vblankOrigin_ = now;
+    vblankStarted_ = true;
   }
+  const int64_t sinceOrigin = (now - vblankOrigin_).count();
+  constexpr int64_t kPerSecond = Clock::period::den / Clock::period::num;
+  const int64_t next = (sinceOrigin * 60 / kPerSecond + 1);
+  const Clock::time_point deadline =
+      vblankOrigin_ +
+      Clock::duration(static_cast<int64_t>((static_cast<__int128>(next) * kPerSecond + 59) / 60));
+  constexpr auto kEarly = std::chrono::microseconds(300);
+  if (deadline - now > kEarly) std::this_thread::sleep_until(deadline - kEarly);
+  while (Clock::now() < deadline) std::this_thread::yield();
   return true;
 }
 

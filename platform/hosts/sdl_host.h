@@ -1,6 +1,7 @@
-// The real host on SDL2: one window showing the back buffer through a streaming
+// The real host on SDL2: one window showing the back buffer through a streaming 32-bit
 // texture, scaled to the window (full screen: the desktop, picture scaled and centred).
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -67,11 +68,11 @@ class SdlHost : public Host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
-  uint32_t textureFormat_ = 0;
   bool fullScreen_ = false;
   Point clientOrigin_;                        // virtual screen position of the client area
   int virtualWidth_ = 0, virtualHeight_ = 0;  // the client size the engine believes in
-  uint64_t vblankOrigin_ = 0;  // performance-counter time of the first vertical blank
+  std::chrono::steady_clock::time_point vblankOrigin_;  // the first vertical-blank wait
+  bool vblankStarted_ = false;
   std::vector<_SDL_Joystick*> joysticks_;
   std::vector<int32_t> joystickIds_;
   uint32_t audioDevice_ = 0;  // 0: no output, the mix goes nowhere
