@@ -475,7 +475,7 @@ std::vector<Line> Then(std::vector<Line> lines, const std::vector<Line>& more) {
 // The steered scene's pictures: a ship whose nose points the way of each digit of the
 // numeric keypad (frame k for digit k, 5 the ship at rest), a chaser whose nose points
 // in each of 16 directions, and a crosshair.
-constexpr int kShip = 32, kChaser = 24;
+constexpr int kShip = 32, kChaser = 24, kShotSize = 8, kFanStep = 12;
 
 // Frame `frame` of a strip of round bodies, each with a bright nose toward (nx, ny).
 fixture::Picture Bodies(int size, int frames, void (*nose)(int frame, double& nx, double& ny),
@@ -513,6 +513,13 @@ void SixteenNose(int direction, double& nx, double& ny) {
 
 uint32_t Crosshair(int x, int y) {
   return (x == 6 || y == 6) && !(x == 6 && y == 6) ? Rgb(255, 255, 255) : 0;
+}
+
+// A hot yellow shot with a white core.
+uint32_t ShotBall(int x, int y) {
+  const double dx = x - 3.5, dy = y - 3.5, d = dx * dx + dy * dy;
+  if (d > 16) return 0;
+  return d < 4 ? Rgb(255, 255, 230) : Rgb(255, 200, 40);
 }
 
 // The steered level's pictures: grass, dirt and stone tiles, round wanderers and trees.
@@ -583,27 +590,37 @@ std::vector<uint8_t> Level() {
 // nose to it, and wanderers that bounce about, all held off the stone by the map
 // collision; the camera layers follow the ship, and a sorted layer draws ship, chaser,
 // wanderers and trees by where they stand, so that one passes behind a tree whose base
-// lies below its own. A crosshair sits on the mouse. Space or button 1 of the gamepad
-// goes on to scene `next`.
+// lies below its own. Z fires fans of shots, X holds the game still. A crosshair sits on
+// the mouse. Space or button 1 of the gamepad goes on to scene `next`.
 std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& dir, int32_t scene,
                                                    int32_t next) {
   enum : int32_t {
     IfNonZero = 4,
+    Goto = 5,
     VarCopyFromEvent = 7,
+    GotoEnd = 8,
+    EventStop = 10,
     VarMul = 15,
+    HitTestBox = 19,
     VarAnd = 22,
     MoveToward = 46,
     AnimSet = 54,
     DirToEvent16 = 67,
     MapCollide = 76,
+    EventPause = 78,
+    EventResume = 79,
     MoveToMouse = 84,
     Move8ByInputKeypad = 86,
+    HitPushOut = 91,
+    DirOfVelocity16 = 110,
+    EventSpawnFan = 123,
     IfPadButton = 163,
     MapCollideKeepVelocity = 227,
   };
-  enum : int32_t { KeySpace = 84, NowAnm = 21, B0 = 100, B1 = 101, F0 = 400, F1 = 401 };
+  enum : int32_t { RetVal = 1, NowAnm = 21, KeySpace = 84, KeyZ = 86, KeyX = 87 };
+  enum : int32_t { B0 = 100, B1, B2, B3, B4, F0 = 400, F1, F2, F3, F4, F5, F6, F7 };
   // The font at the image number the labels draw from.
-  enum : int32_t { TileSet, Ship, Font, Chaser, Walker, TreeImage, Cross };
+  enum : int32_t { TileSet, Ship, Font, Chaser, Walker, TreeImage, Cross, Shot };
   static_assert(int32_t{Font} == int32_t{Images::Font});
   const std::vector<std::pair<std::string, plat::Bytes>> images = {
       {"steer_tiles.bmp", fixture::BmpBytes(Paint(8 * kTile, 2 * kTile, Tiles))},
@@ -615,6 +632,7 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
       {"steer_walker.bmp", fixture::BmpBytes(Paint(24, 24, Wanderer))},
       {"steer_tree.bmp", fixture::BmpBytes(Paint(32, 48, Tree))},
       {"steer_cross.bmp", fixture::BmpBytes(Paint(13, 13, Crosshair))},
+      {"steer_shot.bmp", fixture::BmpBytes(Paint(kShotSize, kShotSize, ShotBall))},
   };
   std::vector<fixture::SceneEntry> records;
   for (const auto& [name, bytes] : images) {
@@ -628,9 +646,12 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
 
   // The main events, walked after the layer range: the two layers, the labels and the
   // crosshair. Then the layer range, the events the layers draw, and the lists.
-  constexpr int kWanderers = 4, kTrees = 28;
-  enum : int32_t { MapLayer, SortedLayer, MainCount = 7, Frames = MainCount, ShipIndex };
-  constexpr int32_t kCameraList = ShipIndex + 2 + kWanderers + kTrees, kWalkList = kCameraList + 1;
+  constexpr int kWanderers = 4, kTrees = 28, kShots = 15;
+  enum : int32_t { MapLayer, SortedLayer, MainCount = 11, Frames = MainCount, ShipIndex };
+  constexpr int32_t kFirstWanderer = ShipIndex + 2, kLastWanderer = kFirstWanderer + kWanderers - 1;
+  constexpr int32_t kFirstShot = kLastWanderer + 1 + kTrees, kLastShot = kFirstShot + kShots - 1;
+  constexpr int32_t kCameraList = kLastShot + 1, kWalkList = kCameraList + 1,
+                    kShotList = kWalkList + 1;
   SceneEvents s;
   for (int32_t kind : {orvel::MapLayerEvent, orvel::SortedLayerEvent}) {
     orvel::Event layer = fixture::MakeEvent(kind);
@@ -644,20 +665,51 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
   s.label(112, 448, ": steer");
   s.label(16, 460, "space, btn1");
   s.label(112, 460, ": go on");
-  s.scripted({{MoveToMouse, 0, 0, 0, 0}}, 0, Cross, 0, 0, 13, 13);
+  s.label(272, 448, "z, btn2");
+  s.label(336, 448, ": fire");
+  s.label(272, 460, "x, btn3");
+  s.label(336, 460, ": pause");
+  // The crosshair, which also holds the game still while x is held: everything but
+  // itself is paused, and resumed once x is let go.
+  s.scripted({{MoveToMouse, 0, 0, 0, 0},
+              {kIfEqual, KeyX, 0, 100, 4},
+              {EventPause, 0, 0, 0, 0},
+              {GotoEnd, 0, 0, 0, 0},
+              {EventResume, 0, 0, 0, 0}},
+             0, Cross, 0, 0, 13, 13);
 
   // One frame an animation: animation k shows frame k.
   orvel::Event table = fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended);
   for (int k = 0; k < 16; ++k) table.set(fld::animationEntry(k), k);
   s.add(table);
-  // The ship: pushed off the stone, then steered for the next frame.
+  // The ship: pushed off the stone and off the wanderers, then steered for the next
+  // frame. Z fires a fan of shots the way it heads (DirOfVelocity16 keeps the last
+  // heading while it stands), at most one fan every 12 frames.
   orvel::Event& ship = s.scripted({{MapCollide, MapLayer, B0, Stone, 15},
+                                   {HitPushOut, kFirstWanderer, kLastWanderer, B3, 15},
                                    {Move8ByInputKeypad, 400, 0, 0, 0},
                                    {AnimSet, 0, NowAnm, 0, 0},
-                                   {IfPadButton, 1, 1, 5, 0},
-                                   {kIfEqual, KeySpace, 0, 100, 6},
+                                   {DirOfVelocity16, B4, 0, 0, 0},
+                                   {IfGreater, B2, 0, 0, 8},
+                                   {VarAdd, B2, 0, -100, 0},
+                                   {Goto, 14, 0, 0, 0},
+                                   {kIfEqual, KeyZ, 0, 100, 14},
+                                   {VarSet, F3, B4, 0, 0},
+                                   {VarMul, F3, 0, 1600, 0},
+                                   {VarAdd, F3, 0, -2 * kFanStep * 100, 0},
+                                   {EventSpawnFan, kFirstShot, kLastShot, F2, F6},
+                                   {VarSet, B2, 0, 1200, 0},
+                                   {IfPadButton, 1, 1, 16, 0},
+                                   {kIfEqual, KeySpace, 0, 100, 17},
                                    {SceneChange, next, 0, 0, 0}},
                                   0, Ship, 440, 300, kShip, kShip);
+  // The fan: five shots at 6 pixels a frame, kFanStep angle steps apart, from the
+  // ship's middle.
+  ship.set(fld::f(2), 5.0f);
+  ship.set(fld::f(4), 6.0f);
+  ship.set(fld::f(5), static_cast<float>(kFanStep));
+  ship.set(fld::f(6), static_cast<float>(kShip / 2 - kShotSize / 2));
+  ship.set(fld::f(7), static_cast<float>(kShip / 2 - kShotSize / 2));
   ship.set(fld::dLayer, 1);
   ship.set(fld::animTableEvent, Frames);
   ship.set(fld::framesPerRow, 10);
@@ -713,6 +765,19 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
     s.add(tree);
     ++k;
   }
+  // Shots, stopped until a fan sends them off; their list stops them again.
+  for (int k = 0; k < kShots; ++k) {
+    orvel::Event shot = fixture::MakeSprite(0, Shot, 0, 0, kShotSize, kShotSize);
+    shot.set(fld::state, orvel::EventStopped);
+    shot.set(fld::dLayer, 1);
+    shot.set(fld::moveType, 1);
+    shot.set(fld::functionListEvent, kShotList);
+    shot.set(fld::cHitX1, 1);
+    shot.set(fld::cHitY1, 1);
+    shot.set(fld::cHitX2, kShotSize - 2);
+    shot.set(fld::cHitY2, kShotSize - 2);
+    s.add(shot);
+  }
   // The camera: both layers keep the ship in the middle of the screen.
   const int32_t camera =
       s.add(fixture::MakeFunctionList({{VarCopyFromEvent, CXnpos, ShipIndex, CXnpos, 0},
@@ -732,7 +797,14 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
                                        {VarAnd, B1, B0, 1 | 4, 0},
                                        {IfNonZero, B1, 9, 10},
                                        {VarMul, CYadd, 0, -100, 0}}));
-  if (camera != kCameraList || walk != kWalkList) {
+  // A shot ends on the stone or on a wanderer.
+  const int32_t shotList =
+      s.add(fixture::MakeFunctionList({{MapCollide, MapLayer, B0, Stone, 15},
+                                       {IfNonZero, B0, 4, 2},
+                                       {HitTestBox, kFirstWanderer, kLastWanderer, 0, 0},
+                                       {IfNonZero, RetVal, 4, 5},
+                                       {EventStop, 0, 0, 0, 0}}));
+  if (camera != kCameraList || walk != kWalkList || shotList != kShotList) {
     std::fprintf(stderr, "make_demo: the steered level's lists are not where its events look\n");
     std::exit(1);
   }
