@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dispatch_tables.h"
+#include "bench/summary.h"
 #include "data/scene_file.h"
 #include "draw/blits.h"
 #include "draw/layers.h"
@@ -230,51 +231,25 @@ void Depths(benchmark::internal::Benchmark* b) {
 BENCHMARK(LayersBesideBlits)->Apply(Depths);
 BENCHMARK(LayerWorkOnly)->Apply(Depths);
 
-// Keeps, for the summary, the quickest repetition of each figure: the frame time of the
-// layer work, and the layers and blits counters of the frames side by side.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
-      const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      keep(name, r.GetAdjustedRealTime());
-      for (const auto& [counter, value] : r.counters) keep(name + "/" + counter, value);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double at(const std::string& name) const {
-    auto it = times.find(name);
-    return it == times.end() ? 0 : it->second;
-  }
-
- private:
-  void keep(const std::string& name, double t) {
-    if (!times.count(name) || t < times[name]) times[name] = t;
-  }
-  std::map<std::string, double> times;  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
   for (bool depth32 : {false, true})
     if (!SamePixels(depth32)) std::printf("the layers and the blits draw different pixels\n");
-  benchmark::RunSpecifiedBenchmarks(&recorder);
+  bench::SummaryReporter r;
+  bench::RunBenchmarks(&argc, argv, r);
   std::printf("\nA frame of layers against the same blits, the quickest of the repetitions\n");
   std::printf("(ratio: layers / blits)\n");
   for (int depth32 : {0, 1}) {
     const std::string args = "/depth32:" + std::to_string(depth32);
-    const double layers = recorder.at("LayersBesideBlits" + args + "/layers_us");
-    const double blits = recorder.at("LayersBesideBlits" + args + "/blits_us");
+    const double layers = r.quickestCounter("LayersBesideBlits" + args, "layers_us");
+    const double blits = r.quickestCounter("LayersBesideBlits" + args, "blits_us");
     if (blits <= 0) continue;
     std::printf(
         "  %2d-bit  layers %8.1f us  blits %8.1f us  ratio %.3f  added %6.1f us  layer work "
         "alone %6.1f us\n",
         depth32 ? 32 : 16, layers, blits, layers / blits, layers - blits,
-        recorder.at("LayerWorkOnly" + args));
+        r.quickestRealSeconds("LayerWorkOnly" + args) * 1e6);
   }
   benchmark::Shutdown();
   return 0;

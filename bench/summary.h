@@ -1,6 +1,7 @@
 // The figures of every benchmark of a run, looked up by the name it was registered
 // under, for the summary lines a benchmark program prints at the end: ours beside the
-// anchor and their ratio. With repetitions the figures are the medians.
+// anchor and their ratio. With repetitions the figures are the medians, and the
+// quickest repetition of each is kept too.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,19 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // run's name adds.
       const std::string& args = r.run_name.args;
       const std::string name = r.run_name.function_name + (args.empty() ? "" : "/" + args);
+      const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (!median) {
+        Figures& q = quickest_[name];
+        const double real = r.GetAdjustedRealTime() / unit;
+        if (q.realSeconds == 0 || real < q.realSeconds) q.realSeconds = real;
+        for (const auto& [counter, value] : r.counters) {
+          auto it = q.counters.find(counter);
+          if (it == q.counters.end() || value < it->second) q.counters[counter] = value;
+        }
+      }
       if (!median && medians_.count(name)) continue;
       if (median) medians_[name] = true;
       Figures& f = figures_[name];
-      const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
       f.realSeconds = r.GetAdjustedRealTime() / unit;
       f.cpuSeconds = r.GetAdjustedCPUTime() / unit;
       for (const auto& [counter, value] : r.counters) f.counters[counter] = value;
@@ -50,14 +60,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     return f ? f->cpuSeconds : 0;
   }
   double counter(const std::string& name, const std::string& counter) const {
-    const Figures* f = find(name);
+    return CounterOf(find(name), counter);
+  }
+  // The smallest of each figure over the repetitions: the run least disturbed by
+  // whatever else the machine does.
+  double quickestRealSeconds(const std::string& name) const {
+    auto it = quickest_.find(name);
+    return it == quickest_.end() ? 0 : it->second.realSeconds;
+  }
+  double quickestCounter(const std::string& name, const std::string& counter) const {
+    auto it = quickest_.find(name);
+    return CounterOf(it == quickest_.end() ? nullptr : &it->second, counter);
+  }
+
+ private:
+  static double CounterOf(const Figures* f, const std::string& counter) {
     if (!f) return 0;
     auto it = f->counters.find(counter);
     return it == f->counters.end() ? 0 : it->second;
   }
 
- private:
-  std::map<std::string, Figures> figures_;
+  std::map<std::string, Figures> figures_, quickest_;
   std::map<std::string, bool> medians_;
 };
 

@@ -160,21 +160,29 @@ constexpr uint64_t kIndexBits = 0x7FFFFFFF;
 constexpr int kKeyShift = 31;
 
 // Sorts the members by key and keeps the order of equal keys (they were gathered in
-// index order): by the key's distance from the smallest, eight bits a pass, as many
-// passes as the keys' spread needs.
-void SortByKey(std::vector<uint64_t>& members, std::vector<uint64_t>& scratch) {
+// index order): by the key's distance from the smallest, in as few passes of up to 11
+// bits as the keys' spread needs (one for the spread of a screen or two).
+void SortByKey(std::vector<uint64_t>& members, std::vector<uint64_t>& scratch,
+               std::vector<uint32_t>& counts) {
   if (members.size() < 2) return;
   const auto [lowest, highest] = std::minmax_element(members.begin(), members.end());
   const uint64_t low = *lowest >> kKeyShift, spread = (*highest >> kKeyShift) - low;
+  if (spread == 0) return;
+  constexpr int kMostBits = 11;
+  const int bits = std::bit_width(spread);
+  const int passes = (bits + kMostBits - 1) / kMostBits;
+  const int width = (bits + passes - 1) / passes;
+  const uint64_t mask = (uint64_t{1} << width) - 1;
   scratch.resize(members.size());
-  const auto digit = [low](uint64_t m, int shift) {
-    return static_cast<size_t>(((m >> kKeyShift) - low) >> shift & 0xFF);
-  };
-  for (int shift = 0; shift < 64 && (spread >> shift) != 0; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (uint64_t m : members) ++start[digit(m, shift) + 1];
-    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    for (uint64_t m : members) scratch[start[digit(m, shift)]++] = m;
+  counts.resize(static_cast<size_t>(mask) + 2);
+  for (int shift = 0; shift < bits; shift += width) {
+    const auto digit = [low, shift, mask](uint64_t m) {
+      return static_cast<size_t>(((m >> kKeyShift) - low) >> shift & mask);
+    };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (uint64_t m : members) ++counts[digit(m) + 1];
+    for (size_t d = 1; d < counts.size(); ++d) counts[d] += counts[d - 1];
+    for (uint64_t m : members) scratch[counts[digit(m)]++] = m;
     members.swap(scratch);
   }
 }
@@ -197,9 +205,8 @@ bool StartMemberDraw(Engine& engine, int32_t i, MemberDraw* draw) {
 
 enum class Order { Depth, Sorted };
 
-// Gathers the members (event 0, which ends a list, never is one), orders them, links
-// each to the next through layerNext (0 after the last) and draws them from the first,
-// each link cleared once its member is drawn.
+// Gathers the members (event 0, which ends a list, never is one), orders them and draws
+// them in that order, the order of their list through layerNext.
 void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
   MemberDraw d;
   if (!StartMemberDraw(engine, i, &d)) return;
@@ -222,11 +229,12 @@ void DrawOrderedLayer(Engine& engine, int32_t i, Order order) {
   }
   // The order the members take when each in turn is put before the first one whose key
   // is greater.
-  SortByKey(members, engine.layers.sortScratch);
+  SortByKey(members, engine.layers.sortScratch, engine.layers.sortCounts);
+  // The list runs through layerNext from the first member, each link cleared once its
+  // member is drawn. Nothing a draw type does reads a link, so the walk goes down the
+  // sorted members and only the clearing is written: every member ends the frame with 0,
+  // a stale link from a file included.
   const auto indexOf = [](uint64_t member) { return static_cast<int32_t>(member & kIndexBits); };
-  for (size_t k = 0; k < members.size(); ++k)
-    t.eventTable[static_cast<size_t>(indexOf(members[k]))].set(
-        fld::layerNext, k + 1 < members.size() ? indexOf(members[k + 1]) : 0);
   for (size_t k = 0; k < members.size(); ++k) {
     if (k + 1 < members.size())
       PrefetchPlacing(t.eventTable[static_cast<size_t>(indexOf(members[k + 1]))]);

@@ -33,6 +33,7 @@ struct LayerState {
   // reused from frame to frame.
   std::vector<uint64_t> members;
   std::vector<uint64_t> sortScratch;
+  std::vector<uint32_t> sortCounts;
 
   LayerState() { mapDrawTypeTable.fill(DrawNoMap); }
 };
