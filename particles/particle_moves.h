@@ -2,12 +2,20 @@
 // emitter's moveMode, tile-map collision and its reactions included.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace orvel {
 
 struct Engine;
 
-// Moves the particle in the slot of the emitter once (a mode outside 0..12 moves nothing).
+constexpr int32_t kParticleMoveModeCount = 13;
+
+// Moves the particle in the slot of the emitter once. Nothing moves for an index that
+// names no particle event with an array, a slot outside the array, or a mode outside
+// 0..12.
 void MoveParticle(Engine& engine, int32_t emitterIndex, int32_t slot);
+
+// The name of a move mode, for debug output; empty outside 0..12.
+std::string_view ParticleMoveName(int32_t mode);
 
 }  // namespace orvel
