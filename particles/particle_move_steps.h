@@ -37,10 +37,13 @@ inline void HeadingUpdate(MovingParticle& m) {
 }
 
 // The velocity of the heading at the particle's speed, without the time scale.
+inline void SetPolarVelocity(const Engine& engine, Particle& p) {
+  const int32_t d = plat::TruncToInt32(p.direction);
+  p.vx = static_cast<float>(p.speed * SinOfAngle(engine, d));
+  p.vy = static_cast<float>(p.speed * NegCosOfAngle(engine, d));
+}
 inline void PolarVelocity(MovingParticle& m) {
-  const int32_t d = plat::TruncToInt32(m.p.direction);
-  m.p.vx = static_cast<float>(m.p.speed * SinOfAngle(m.engine, d));
-  m.p.vy = static_cast<float>(m.p.speed * NegCosOfAngle(m.engine, d));
+  SetPolarVelocity(m.engine, m.p);
 }
 
 }  // namespace orvel
