@@ -316,12 +316,12 @@ LineStep TestGroupShape(Engine& engine, int32_t caller, Group& group, int32_t fi
   const Reaction r = ReactionOf(HitFamily::Range, a4);
   return TestEmitterRange(engine, caller, first, last,
                           [&](Event&, int32_t j, const EmitterParticles& ps) {
-                            const auto [near, touches] = makeTests(*ps.emitter);
+                            const auto tests = makeTests(*ps.emitter);  // {near, touches}
                             return CountParticles(ps, [&](int32_t k, Particle& p) {
-                              if (!near(p)) return false;
+                              if (!tests.first(p)) return false;
                               bool any = false;
                               group.forEach([&](const Event& member) {
-                                if (!touches(member, p)) return;
+                                if (!tests.second(member, p)) return;
                                 React(engine, j, ps, k, r, NoBounce);
                                 any = true;
                               });

@@ -162,8 +162,4 @@ void MoveParticle(Engine& engine, int32_t emitterIndex, int32_t slot) {
   kParticleMoveRows[static_cast<size_t>(mode)].handler(m);
 }
 
-std::string_view ParticleMoveName(int32_t mode) {
-  return NameOfRow(kParticleMoveRows, mode);
-}
-
 }  // namespace orvel

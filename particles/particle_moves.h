@@ -2,7 +2,6 @@
 // emitter's moveMode, tile-map collision and its reactions included.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 namespace orvel {
 
@@ -14,8 +13,5 @@ constexpr int32_t kParticleMoveModeCount = 13;
 // names no particle event with an array, a slot outside the array, or a mode outside
 // 0..12.
 void MoveParticle(Engine& engine, int32_t emitterIndex, int32_t slot);
-
-// The name of a move mode, for debug output; empty outside 0..12.
-std::string_view ParticleMoveName(int32_t mode);
 
 }  // namespace orvel

@@ -552,10 +552,4 @@ TEST(ScriptedParticles, WithoutAFunctionListOnlyTheHeadingIsTruncated) {
   EXPECT_EQ(p.age, 5);
 }
 
-TEST(ParticleMoves, TheTableNamesEveryMode) {
-  EXPECT_EQ(orvel::ParticleMoveName(3), "MoveParticleTileCollide");
-  EXPECT_EQ(orvel::ParticleMoveName(12), "MoveParticleScripted");
-  EXPECT_EQ(orvel::ParticleMoveName(13), "");
-}
-
 }  // namespace
