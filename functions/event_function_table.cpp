@@ -20,6 +20,7 @@
 #include "functions/message_window.h"
 #include "functions/movement_commands.h"
 #include "functions/parent_commands.h"
+#include "functions/particle_commands.h"
 #include "functions/record_commands.h"
 #include "functions/save_commands.h"
 #include "functions/spawn_commands.h"
@@ -150,8 +151,8 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {115, "DirOfVelocity32", DirOfVelocity32},
     {116, "EventFindNearestInLayer", EventFindNearestInLayer},
     {117, "HitBounceRing", HitBounceRing},
-    {118, "EmitterFire", DoNothing},
-    {119, "EmitterFireAt", DoNothing},
+    {118, "EmitterFire", EmitterFire},
+    {119, "EmitterFireAt", EmitterFireAt},
     {120, "ParentFollow", ParentFollow},
     {121, "ParentGetVelocity", ParentGetVelocity},
     {122, "ParentGetSumVelocity", ParentGetSumVelocity},
@@ -220,10 +221,10 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {185, "DataSetAt", DataSetAt},
     {186, "DataGet", DataGet},
     {187, "VarSetLocalTime", VarSetLocalTime},
-    {188, "HitParticlesBox", DoNothing},
-    {189, "EmitterSetHomingTarget", DoNothing},
-    {190, "EmitterFireWith", DoNothing},
-    {191, "HitParticlesCircle", DoNothing},
+    {188, "HitParticlesBox", HitParticlesBox},
+    {189, "EmitterSetHomingTarget", EmitterSetHomingTarget},
+    {190, "EmitterFireWith", EmitterFireWith},
+    {191, "HitParticlesCircle", HitParticlesCircle},
     {192, "SoundWavPlayWith", SoundWavPlayWith},
     {193, "VarMod", VarMod},
     {194, "VarSin256", VarSin256},
@@ -235,7 +236,7 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {200, "AudioSetRate", AudioSetRate},
     {201, "DrawSetPerspectiveZoom", DrawSetPerspectiveZoom},
     {202, "ParentOrbit", ParentOrbit},
-    {203, "HitParticlesBoxTrail", DoNothing},
+    {203, "HitParticlesBoxTrail", HitParticlesBoxTrail},
     {204, "VarSin4096", VarSin4096},
     {205, "VarCos4096", VarCos4096},
     {206, "CallFunctionListIf", CallFunctionListIf},
@@ -272,11 +273,11 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {237, "LabelSetChar", LabelSetChar},
     {238, "AnimSetKeepFrame", AnimSetKeepFrame},
     {239, "PadLearnButton", PadLearnButton},
-    {240, "EmitterSetAimTarget", DoNothing},
+    {240, "EmitterSetAimTarget", EmitterSetAimTarget},
     {241, "DrawLineAdd", DrawLineAdd},
     {242, "PadSetButtonMask", PadSetButtonMask},
-    {243, "HitParticlesRangeBox", DoNothing},
-    {244, "HitParticlesRangeCircle", DoNothing},
+    {243, "HitParticlesRangeBox", HitParticlesRangeBox},
+    {244, "HitParticlesRangeCircle", HitParticlesRangeCircle},
     {245, "FlatSetColor", FlatSetColor},
     {246, "FlatSetColorVar", FlatSetColorVar},
     {247, "FlatSetColorTopLeft", FlatSetColorTopLeft},
@@ -285,10 +286,10 @@ constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {250, "FlatSetColorBottomRight", FlatSetColorBottomRight},
     {251, "HitTestGroupBox", HitTestGroupBox},
     {252, "HitTestGroupCircle", HitTestGroupCircle},
-    {253, "HitParticlesGroupBox", DoNothing},
-    {254, "HitParticlesGroupCircle", DoNothing},
-    {255, "HitParticlesZoomBox", DoNothing},
-    {256, "HitParticlesZoomCircle", DoNothing},
+    {253, "HitParticlesGroupBox", HitParticlesGroupBox},
+    {254, "HitParticlesGroupCircle", HitParticlesGroupCircle},
+    {255, "HitParticlesZoomBox", HitParticlesZoomBox},
+    {256, "HitParticlesZoomCircle", HitParticlesZoomCircle},
     {257, "PathStep", PathStep},
     {258, "MoveRideOn", MoveRideOn},
 }};

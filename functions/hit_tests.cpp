@@ -1,12 +1,10 @@
 #include "functions/hit_tests.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/engine.h"
 #include "functions/arguments.h"
 #include "functions/event_ranges.h"
 #include "functions/hit_geometry.h"
+#include "functions/hit_group.h"
 #include "functions/hit_scan.h"
 
 namespace orvel {
@@ -34,36 +32,6 @@ bool WithinDepth(const Event& self, const Event& b, double depth) {
   const double z = self.get(fld::cZnpos), bz = b.get(fld::cZnpos);
   return z - depth <= bz && bz <= z + depth;
 }
-
-bool IsGroupMember(int32_t caller, int32_t j, const Event& e) {
-  return e.get(fld::kind) == SpriteEvent && e.get(fld::state) == EventActive &&
-         (j == caller || int64_t{j} + e.get(fld::cParent) == caller);
-}
-
-// The caller and the active sprites whose parent it is, over the whole table: the
-// indices of the first and the last member bound the member loops.
-struct Group {
-  Engine& engine;
-  int32_t caller;
-  int32_t first = 0, last = -1;
-
-  Group(Engine& engine, int32_t caller) : engine(engine), caller(caller) {
-    for (int32_t j = 0; j < engine.events.eventCount; ++j) {
-      if (!IsGroupMember(caller, j, engine.events.eventTable[static_cast<size_t>(j)])) continue;
-      if (last == -1) first = j;  // the first member found
-      last = j;
-    }
-  }
-  bool has(int32_t j) {
-    const Event* e = EventAt(engine.events, j);
-    return e && IsGroupMember(caller, j, *e);
-  }
-  template <typename Visit>
-  void forEach(Visit visit) {
-    for (int32_t j = first; j <= last; ++j)
-      if (has(j)) visit(engine.events.eventTable[static_cast<size_t>(j)]);
-  }
-};
 
 // The group tests: each event of the range outside the group that `touches` any member
 // is hit once; `touches` records on b what the member saw.
@@ -152,14 +120,8 @@ LineStep HitTestZoomCircle(Engine& engine, int32_t caller, int32_t a1, int32_t a
 
 LineStep HitTestGroupBox(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3,
                          int32_t a4) {
-  constexpr double kFar = std::numeric_limits<double>::infinity();
-  HitBox all{kFar, kFar, -kFar, -kFar};  // empty until a member widens it
   Group group(engine, caller);
-  group.forEach([&](const Event& m) {
-    const HitBox box = BoxOf(m);
-    all = {std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
-           std::max(all.bottom, box.bottom)};
-  });
+  const HitBox all = UnionBoxOf(group);
   const double h = engine.app.hitCompare;
   return TestGroup(engine, caller, group, a1, a2, a3, a4, [&](Event& b) {
     const HitBox box = BoxOf(b);

@@ -1,0 +1,32 @@
+// The particles of a particle event as every loop over them takes them: the record and
+// its array together, with the smaller of the record's and the array's counts, so that
+// a script that rewrites particleCount or trailLength never leads a loop outside the
+// array.
+#pragma once
+#include <cstdint>
+
+#include "engine/event_record.h"
+#include "engine/particle_state.h"
+
+namespace orvel {
+
+struct Engine;
+
+struct EmitterParticles {
+  Event* emitter = nullptr;  // null: the index names no particle event with an array
+  ParticleArray* array = nullptr;
+  int32_t count = 0;        // slots a loop takes
+  int32_t trailLength = 0;  // trail points a loop takes (the buffer holds one more), >= 0
+
+  explicit operator bool() const { return emitter != nullptr; }
+  Particle& at(int32_t slot) const { return array->particles[static_cast<size_t>(slot)]; }
+  TrailPoint* trail(int32_t slot) const { return array->trail(slot); }
+  // The age of a particle that leaves with its trail fading out.
+  int32_t fadingAge() const { return -1 - trailLength; }
+};
+
+// The event at index when it is of kind 15 or 16 and has a particle array; an empty
+// view otherwise.
+EmitterParticles ParticlesOf(Engine& engine, int32_t index);
+
+}  // namespace orvel

@@ -1,0 +1,29 @@
+// The draw styles of particles, in 16-bit and 32-bit sets, installed into the style
+// table before each drawing pass.
+#pragma once
+#include <cstdint>
+
+namespace orvel {
+
+struct Engine;
+
+constexpr int32_t kParticleStyleCount = 30;
+
+// Sprite styles draw the emitter's template event and need no lock of the target.
+inline bool IsSpriteStyle(int32_t style) {
+  return style >= 16 && style <= 19;
+}
+// Additive styles add onto a copy of the screen (the scratch surface) for emitters.
+inline bool IsAdditiveStyle(int32_t style) {
+  return style >= 20 && style <= 29;
+}
+
+void InstallParticleStyles16(Engine& engine);
+void InstallParticleStyles32(Engine& engine);
+void ClearParticleStyles(Engine& engine);
+
+// Draws the particle in the slot of the owner's array with the style of the style
+// event (its drawStyle, colours, steps, anchor); a style outside 0..29 draws nothing.
+void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t styleIndex);
+
+}  // namespace orvel
