@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/emitter_fields.h"
 #include "engine/event_record.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
@@ -578,6 +579,75 @@ std::vector<uint8_t> Level() {
   return cells;
 }
 
+// The steered level's particles, in world space and drawn relative to the camera (the
+// sorted layer's position over the map): a trail the ship leaves where it goes and
+// sparks it strikes off the stone, both fired by its list at its position, and glowing
+// motes drifting over the whole level.
+void AddSteeredEmitters(SceneEvents& s, int32_t mapLayer, int32_t camera) {
+  const auto emitter = [&](int32_t count, int32_t trail, int32_t life, int32_t move,
+                           int32_t style) {
+    orvel::Event e = fixture::MakeEmitter(count, trail);
+    e.set(fld::state, orvel::EventStopped);  // fired by the ship's list
+    e.set(fld::particleLife, life);
+    e.set(fld::moveMode, move);
+    e.set(fld::drawStyle, style);
+    e.set(fld::timeScalePercent, 100);
+    e.set(fld::anchorEvent, camera);
+    e.set(fld::mapEvent, mapLayer);
+    e.set(fld::directionRange, 256);
+    return e;
+  };
+  const auto colours = [](orvel::Event& e, uint32_t start, uint32_t end) {
+    e.set(fld::startRed, start & 255);
+    e.set(fld::startGreen, start >> 8 & 255);
+    e.set(fld::startBlue, start >> 16 & 255);
+    e.set(fld::endRed, end & 255);
+    e.set(fld::endGreen, end >> 8 & 255);
+    e.set(fld::endBlue, end >> 16 & 255);
+  };
+  // The trail: slow, fading dots about the ship's middle, wandering a little.
+  orvel::Event trail = emitter(160, 0, 45, 5, 7);
+  trail.set(fld::spawnRangeX, 10);
+  trail.set(fld::spawnOffsetX, -kShip / 2 + 5);
+  trail.set(fld::spawnRangeY, 10);
+  trail.set(fld::spawnOffsetY, -kShip / 2 + 5);
+  trail.set(fld::speedRange, 30);
+  trail.set(fld::walkRangeX, 40);
+  trail.set(fld::walkOffsetX, 20);
+  trail.set(fld::walkRangeY, 40);
+  trail.set(fld::walkOffsetY, 20);
+  colours(trail, Rgb(120, 200, 255), Rgb(10, 20, 60));
+  s.add(trail);
+  // The sparks: additive streaks flying out from the ship's middle and bouncing off the
+  // stone.
+  orvel::Event sparks = emitter(120, 4, 24, 3, 26);
+  sparks.set(fld::spawnOffsetX, -kShip / 2);
+  sparks.set(fld::spawnRangeX, 1);
+  sparks.set(fld::spawnOffsetY, -kShip / 2);
+  sparks.set(fld::spawnRangeY, 1);
+  sparks.set(fld::emitSpeed, 150);
+  sparks.set(fld::speedRange, 250);
+  sparks.set(fld::tileMin, Stone);
+  sparks.set(fld::tileMax, Stone + 3);
+  sparks.set(fld::bouncePercent, 50);
+  colours(sparks, Rgb(255, 230, 120), Rgb(120, 30, 0));
+  s.add(sparks);
+  // The glows: additive crosses that come and go all over the level on their own.
+  orvel::Event glows = emitter(96, 0, 150, 5, 24);
+  glows.set(fld::state, orvel::EventActive);
+  glows.set(fld::emitInterval, 3);
+  glows.set(fld::burstCount, 2);
+  glows.set(fld::spawnRangeX, kLevelWidth * kTile);
+  glows.set(fld::spawnRangeY, kLevelHeight * kTile);
+  glows.set(fld::speedRange, 20);
+  glows.set(fld::walkRangeX, 60);
+  glows.set(fld::walkOffsetX, 30);
+  glows.set(fld::walkRangeY, 60);
+  glows.set(fld::walkOffsetY, 30);
+  colours(glows, Rgb(255, 255, 140), Rgb(20, 60, 10));
+  s.add(glows);
+}
+
 // A scrolling tile-map level seen from above that the player steers: a ship moved 8 ways
 // by the arrow keys or the first gamepad, a chaser that steers toward it and turns its
 // nose to it, and wanderers that bounce about, all held off the stone by the map
@@ -598,6 +668,7 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
     MapCollide = 76,
     MoveToMouse = 84,
     Move8ByInputKeypad = 86,
+    EmitterFire = 118,
     IfPadButton = 163,
     MapCollideKeepVelocity = 227,
   };
@@ -626,12 +697,24 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
             fixture::MapFile(kLevelWidth, kLevelHeight, level, kTile, TileSet, 8, Stone));
   records.push_back({scene, 500, "steer.map"});
 
-  // The main events, walked after the layer range: the two layers, the labels and the
-  // crosshair. Then the layer range, the events the layers draw, and the lists.
+  // The main events, walked after the layer range: a record that keeps the layers off
+  // index 0 (an emitter's map event must be nonzero), the two layers, the emitters, the
+  // labels and the crosshair. Then the layer range, the events the layers draw, and the
+  // lists.
   constexpr int kWanderers = 4, kTrees = 28;
-  enum : int32_t { MapLayer, SortedLayer, MainCount = 7, Frames = MainCount, ShipIndex };
+  enum : int32_t {
+    MapLayer = 1,
+    SortedLayer,
+    Trail,
+    Sparks,
+    Glows,
+    MainCount = 11,
+    Frames = MainCount,
+    ShipIndex
+  };
   constexpr int32_t kCameraList = ShipIndex + 2 + kWanderers + kTrees, kWalkList = kCameraList + 1;
   SceneEvents s;
+  s.add(fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended));
   for (int32_t kind : {orvel::MapLayerEvent, orvel::SortedLayerEvent}) {
     orvel::Event layer = fixture::MakeEvent(kind);
     layer.set(fld::dLayer, 1);
@@ -640,6 +723,7 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
     layer.set(fld::functionListEvent, kCameraList);
     s.add(layer);
   }
+  AddSteeredEmitters(s, MapLayer, SortedLayer);
   s.label(16, 448, "arrows, pad");
   s.label(112, 448, ": steer");
   s.label(16, 460, "space, btn1");
@@ -650,12 +734,16 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
   orvel::Event table = fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended);
   for (int k = 0; k < 16; ++k) table.set(fld::animationEntry(k), k);
   s.add(table);
-  // The ship: pushed off the stone, then steered for the next frame.
+  // The ship: pushed off the stone, striking sparks when it was, leaving its trail, then
+  // steered for the next frame.
   orvel::Event& ship = s.scripted({{MapCollide, MapLayer, B0, Stone, 15},
+                                   {IfNonZero, B0, 2, 3},
+                                   {EmitterFire, Sparks, 10, CXnpos, CYnpos},
+                                   {EmitterFire, Trail, 2, CXnpos, CYnpos},
                                    {Move8ByInputKeypad, 400, 0, 0, 0},
                                    {AnimSet, 0, NowAnm, 0, 0},
-                                   {IfPadButton, 1, 1, 5, 0},
-                                   {kIfEqual, KeySpace, 0, 100, 6},
+                                   {IfPadButton, 1, 1, 8, 0},
+                                   {kIfEqual, KeySpace, 0, 100, 9},
                                    {SceneChange, next, 0, 0, 0}},
                                   0, Ship, 440, 300, kShip, kShip);
   ship.set(fld::dLayer, 1);
