@@ -14,11 +14,6 @@ namespace {
 
 using plat::TruncToInt32;
 
-// int32 sums of settings that data may drive to any value wrap as the 32-bit machine's.
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
 // One colour channel (or the blend or zoom) with its start and end and its two steps.
 struct Channel {
   I32Field start, end;
@@ -90,7 +85,7 @@ void SpawnParticle(Engine& engine, int32_t index, const ParticleRing& ring, int3
     // turns half a turn.
     const double dx = ex - p.x, dy = ey - p.y;
     const int32_t toward = dx == 0 && dy == 0 ? s.halfAngleSteps : AngleFromVector(engine, dx, dy);
-    d = Wrap(int64_t{toward} + d) & s.angleMask;
+    d = WrapInt32(int64_t{toward} + d) & s.angleMask;
   }
   p.direction = static_cast<float>(d);
 
@@ -198,11 +193,11 @@ void EmitParticleBurst(Engine& engine, int32_t eventIndex) {
   const int32_t keptAngle = e.get(fld::spawnAngle);
   const int32_t keptSpeed = e.get(fld::emitSpeed);
   if (fanCentred)
-    e.set(fld::emitDirection, Wrap(int64_t{keptDirection} - halfSpread(e.get(fld::fanStep))));
+    e.set(fld::emitDirection, WrapInt32(int64_t{keptDirection} - halfSpread(e.get(fld::fanStep))));
   if (angleCentred)
-    e.set(fld::spawnAngle, Wrap(int64_t{keptAngle} - halfSpread(e.get(fld::spawnAngleStep))));
+    e.set(fld::spawnAngle, WrapInt32(int64_t{keptAngle} - halfSpread(e.get(fld::spawnAngleStep))));
   const auto advance = [&e](I32Field field, I32Field step) {
-    e.set(field, Wrap(int64_t{e.get(field)} + e.get(step)));
+    e.set(field, WrapInt32(int64_t{e.get(field)} + e.get(step)));
   };
   if (fanEach && e.get(fld::fanPreStep) != 0) advance(fld::emitDirection, fld::fanStep);
 
@@ -217,7 +212,7 @@ void EmitParticleBurst(Engine& engine, int32_t eventIndex) {
       if (fanEach) advance(fld::emitDirection, fld::fanStep);
       if (angleEach) advance(fld::spawnAngle, fld::spawnAngleStep);
       if (e.get(fld::speedStep) != 0) advance(fld::emitSpeed, fld::speedStep);
-      e.set(fld::liveCount, Wrap(int64_t{e.get(fld::liveCount)} + 1));
+      e.set(fld::liveCount, WrapInt32(int64_t{e.get(fld::liveCount)} + 1));
       ++spawned;
     }
     e.set(fld::ringCursor, slot + 1 == ring.count ? 0 : slot + 1);

@@ -28,6 +28,12 @@ ParticleRing RingOf(Engine& engine, int32_t eventIndex);
 // A ring position reduced into 0 .. count - 1 (count above 0), negative ones included.
 int32_t RingSlot(int64_t position, int32_t count);
 
+// An int32 sum or difference of settings that data may drive to any value, wrapped as
+// the 32-bit machine's arithmetic wraps it.
+inline int32_t WrapInt32(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
 // One draw of the engine's random sequence as a real in [0, 1): rand() / 32768.
 double RandomUnit(Engine& engine);
 

@@ -23,10 +23,6 @@ using plat::TruncToInt32;
 constexpr int32_t kEchoMoveMode = 11;
 constexpr int32_t kScriptedMoveMode = 12;
 
-int32_t Wrap(int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
 bool IsEcho(const Event& e) {
   return e.get(fld::moveMode) == kEchoMoveMode;
 }
@@ -66,11 +62,11 @@ void TakeAnchor(Engine& engine, Event& e) {
   const int32_t anchor = e.get(fld::anchorEvent);
   if (const Event* a = anchor != 0 ? EventAt(engine.events, anchor) : nullptr) {
     if (e.get(fld::mapEvent) != 0) {
-      x = Wrap(-int64_t{TruncToInt32(a->get(fld::cXnpos))});
-      y = Wrap(-int64_t{TruncToInt32(a->get(fld::cYnpos))});
+      x = WrapInt32(-int64_t{TruncToInt32(a->get(fld::cXnpos))});
+      y = WrapInt32(-int64_t{TruncToInt32(a->get(fld::cYnpos))});
     } else {
-      x = Wrap(int64_t{TruncToInt32(a->get(fld::dXdwpos))} + a->get(fld::centreOffsetX));
-      y = Wrap(int64_t{TruncToInt32(a->get(fld::dYdwpos))} + a->get(fld::centreOffsetY));
+      x = WrapInt32(int64_t{TruncToInt32(a->get(fld::dXdwpos))} + a->get(fld::centreOffsetX));
+      y = WrapInt32(int64_t{TruncToInt32(a->get(fld::dYdwpos))} + a->get(fld::centreOffsetY));
     }
   }
   e.set(fld::anchorX, x);
@@ -81,8 +77,8 @@ void TakeAnchor(Engine& engine, Event& e) {
 int32_t Blow(Engine& engine, int32_t wind, int32_t range, int32_t offset, int32_t limit) {
   const int32_t change = TruncToInt32(RandomUnit(engine) * range - offset);
   const int64_t w = int64_t{wind} + change;
-  if (limit == 0 || std::llabs(w) <= limit) return Wrap(w);
-  return w < 0 ? Wrap(int64_t{range} - limit) : Wrap(int64_t{limit} - range);
+  if (limit == 0 || std::llabs(w) <= limit) return WrapInt32(w);
+  return w < 0 ? WrapInt32(int64_t{range} - limit) : WrapInt32(int64_t{limit} - range);
 }
 
 void TakeWind(Engine& engine, Event& e) {
@@ -190,7 +186,7 @@ void PrepareScriptHost(Engine& engine, int32_t index, const Event& e) {
                        : nullptr;
   spare->set(fld::cActEvt, index);
   spare->set(fld::cHitRan, t ? t->get(fld::cHitRan) : 1);
-  const auto less = [](int32_t v, int32_t centre) { return Wrap(int64_t{v} - centre); };
+  const auto less = [](int32_t v, int32_t centre) { return WrapInt32(int64_t{v} - centre); };
   const int32_t cx = t ? t->get(fld::centreOffsetX) : 0, cy = t ? t->get(fld::centreOffsetY) : 0;
   spare->set(fld::cHitX1, t ? less(t->get(fld::cHitX1), cx) : -1);
   spare->set(fld::cHitY1, t ? less(t->get(fld::cHitY1), cy) : -1);
@@ -200,7 +196,7 @@ void PrepareScriptHost(Engine& engine, int32_t index, const Event& e) {
   spare->set(fld::cInitY, e.get(fld::emitY));
   spare->set(fld::functionListEvent, e.get(fld::particleScript));
   const int32_t anchor = e.get(fld::anchorEvent);
-  spare->set(fld::cParent, anchor > 0 ? Wrap(int64_t{anchor} - spareIndex) : 0);
+  spare->set(fld::cParent, anchor > 0 ? WrapInt32(int64_t{anchor} - spareIndex) : 0);
   for (int k = 0; k < fld::kBBankSize; ++k) spare->set(fld::b(k), 0);
   for (int k = 0; k < fld::kFloatBankSize; ++k) spare->set(fld::f(k), 0.0f);
   for (int k = 0; k < fld::kLBankSize; ++k) spare->set(fld::l(k), 0);
@@ -266,8 +262,8 @@ void UpdateOwnParticles(Engine& engine, int32_t index, const ParticleRing& ring)
     // Only a particle alive until now can die of age, so that a life of 0 or less lets
     // each particle live one update and a dying or freed one never dies again.
     const bool wasAlive = p.age > 0;
-    p.age = Wrap(int64_t{p.age} + 1);
-    if (p.age == 0) e.set(fld::liveCount, Wrap(int64_t{e.get(fld::liveCount)} - 1));
+    p.age = WrapInt32(int64_t{p.age} + 1);
+    if (p.age == 0) e.set(fld::liveCount, WrapInt32(int64_t{e.get(fld::liveCount)} - 1));
     if (wasAlive && p.age > e.get(fld::particleLife)) {
       if (e.get(fld::deathEmitter) > 0) FireSubEmitter(engine, index, slot, SubEmitter::DeathOfAge);
       p.age = -1 - ring.trailLength;
@@ -289,7 +285,7 @@ void UpdateParticleEmitter(Engine& engine, int32_t index) {
   Event& e = *found;
   const bool echo = IsEcho(e);
   if (!echo && e.get(fld::state) == EventActive) {
-    e.set(fld::emitCounter, Wrap(int64_t{e.get(fld::emitCounter)} + 1));
+    e.set(fld::emitCounter, WrapInt32(int64_t{e.get(fld::emitCounter)} + 1));
     if (e.get(fld::emitCounter) > e.get(fld::emitInterval)) {
       e.set(fld::emitCounter, 0);
       EmitParticleBurst(engine, index);

@@ -11,6 +11,7 @@
 #include "events/angle_tables.h"
 #include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
+#include "support/particle_rings.h"
 #include "support/script_engine.h"
 
 namespace {
@@ -21,19 +22,12 @@ namespace fld = orvel::fld;
 
 struct Emitters : support::ScriptEngine {
   Emitters() : ScriptEngine(16, 256) {}
-  // An active emitter that spawns one particle a burst, still and long-lived.
   Event& emitter(int32_t i, int32_t count, int32_t trail = 0) {
-    Event& e = at(i) = fixture::MakeEmitter(count, trail);
-    e.set(fld::particleLife, 100);
-    e.set(fld::burstCount, 1);
-    e.set(fld::timeScalePercent, 100);
-    return e;
+    return support::PlaceEmitter(engine, i, count, trail, 100);
   }
   void allocate() { orvel::AllocateParticleArrays(engine); }
-  orvel::ParticleArray& ring(int32_t i) { return *orvel::ParticleArrayOf(engine, i); }
-  Particle& particle(int32_t i, int32_t slot) {
-    return ring(i).particles[static_cast<size_t>(slot)];
-  }
+  orvel::ParticleArray& ring(int32_t i) { return support::RingAt(engine, i); }
+  Particle& particle(int32_t i, int32_t slot) { return support::ParticleAt(engine, i, slot); }
   // The particles added by one burst.
   int32_t burst(int32_t i) {
     const int32_t before = at(i).get(fld::liveCount);

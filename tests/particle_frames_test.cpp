@@ -18,6 +18,7 @@
 #include "particles/particle_arrays.h"
 #include "particles/particle_bursts.h"
 #include "support/draw_engine.h"
+#include "support/particle_rings.h"
 
 namespace {
 
@@ -43,18 +44,13 @@ struct Frames : support::DrawEngine {
   // An emitter that bursts one particle every frame while active, long-lived, drawn as
   // dots; its array is made by allocate().
   Event& emitter(int32_t i, int32_t count, int32_t trail = 0) {
-    Event& e = at(i) = fixture::MakeEmitter(count, trail);
-    e.set(fld::particleLife, 1000);
-    e.set(fld::burstCount, 1);
-    e.set(fld::timeScalePercent, 100);
+    Event& e = support::PlaceEmitter(engine, i, count, trail, 1000);
     e.set(fld::drawStyle, 1);
     return e;
   }
   void allocate() { orvel::AllocateParticleArrays(engine); }
-  orvel::ParticleArray& ring(int32_t i) { return *orvel::ParticleArrayOf(engine, i); }
-  Particle& particle(int32_t i, int32_t slot) {
-    return ring(i).particles[static_cast<size_t>(slot)];
-  }
+  orvel::ParticleArray& ring(int32_t i) { return support::RingAt(engine, i); }
+  Particle& particle(int32_t i, int32_t slot) { return support::ParticleAt(engine, i, slot); }
   void frame(int32_t i) { orvel::CallEventKind(engine, at(i).get(fld::kind), i); }
   void frames(int32_t i, int n) {
     for (int k = 0; k < n; ++k) frame(i);

@@ -605,6 +605,13 @@ void AddSteeredEmitters(SceneEvents& s, int32_t mapLayer, int32_t camera) {
     e.set(fld::endGreen, end >> 8 & 255);
     e.set(fld::endBlue, end >> 16 & 255);
   };
+  // A random walk of up to range / 2 hundredths of a pixel either way each frame.
+  const auto wander = [](orvel::Event& e, int32_t range) {
+    e.set(fld::walkRangeX, range);
+    e.set(fld::walkOffsetX, range / 2);
+    e.set(fld::walkRangeY, range);
+    e.set(fld::walkOffsetY, range / 2);
+  };
   // The trail: slow, fading dots about the ship's middle, wandering a little.
   orvel::Event trail = emitter(160, 0, 45, 5, 7);
   trail.set(fld::spawnRangeX, 10);
@@ -612,10 +619,7 @@ void AddSteeredEmitters(SceneEvents& s, int32_t mapLayer, int32_t camera) {
   trail.set(fld::spawnRangeY, 10);
   trail.set(fld::spawnOffsetY, -kShip / 2 + 5);
   trail.set(fld::speedRange, 30);
-  trail.set(fld::walkRangeX, 40);
-  trail.set(fld::walkOffsetX, 20);
-  trail.set(fld::walkRangeY, 40);
-  trail.set(fld::walkOffsetY, 20);
+  wander(trail, 40);
   colours(trail, Rgb(120, 200, 255), Rgb(10, 20, 60));
   s.add(trail);
   // The sparks: additive streaks flying out from the ship's middle and bouncing off the
@@ -640,10 +644,7 @@ void AddSteeredEmitters(SceneEvents& s, int32_t mapLayer, int32_t camera) {
   glows.set(fld::spawnRangeX, kLevelWidth * kTile);
   glows.set(fld::spawnRangeY, kLevelHeight * kTile);
   glows.set(fld::speedRange, 20);
-  glows.set(fld::walkRangeX, 60);
-  glows.set(fld::walkOffsetX, 30);
-  glows.set(fld::walkRangeY, 60);
-  glows.set(fld::walkOffsetY, 30);
+  wander(glows, 60);
   colours(glows, Rgb(255, 255, 140), Rgb(20, 60, 10));
   s.add(glows);
 }
