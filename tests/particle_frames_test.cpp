@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "app/dispatch_tables.h"
+#include "data/save_file.h"
 #include "data/scene_file.h"
 #include "draw/surfaces.h"
 #include "engine/emitter_fields.h"
 #include "events/event_table.h"
 #include "events/path_follower.h"
+#include "fixture/game_builder.h"
 #include "fixture/game_data.h"
 #include "particles/particle_arrays.h"
 #include "particles/particle_bursts.h"
 #include "support/draw_engine.h"
 #include "support/particle_rings.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -334,6 +337,59 @@ TEST(ParticleFrames, PathCommandFiresTheEmitterWhereTheFollowerStands) {
   EXPECT_EQ(e.get(fld::emitY), -2);
   EXPECT_EQ(s.live(6), 1);
   EXPECT_EQ(s.particle(6, 0).x, 35.0f);
+}
+
+TEST(ParticleFrames, LateFramesStillMoveAndAge) {
+  Frames s;
+  s.emitter(1, 4);
+  s.allocate();
+  s.engine.app.skipDrawing = 1;
+  s.frames(1, 3);
+  EXPECT_EQ(s.particle(1, 0).age, 4);
+  EXPECT_EQ(s.live(1), 3);
+}
+
+// The whole program with an emitter that names itself as its spawn and death emitter,
+// bursting every frame: the chain ends each time, and the save of frame 30 holds its
+// ring with a live count that matches the slots in use.
+TEST(ParticleGame, ACyclicChainEndsAndItsRingIsSaved) {
+  fixture::GameFolder game;
+  game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "s1.evt"}});
+  constexpr int32_t kG0 = 500, kEmitter = 2, kCount = 64;
+  fixture::EventFileSpec spec;
+  spec.events = fixture::ScriptedSprite({{14, kG0, 0, 100, 0}, {39, kG0, 0, 3000, 3}, {137, 1}});
+  orvel::Event e = fixture::MakeEmitter(kCount, 3);
+  e.set(fld::particleLife, 20);
+  e.set(fld::burstCount, 2);
+  e.set(fld::timeScalePercent, 100);
+  e.set(fld::directionRange, 256);
+  e.set(fld::emitSpeed, 100);
+  e.set(fld::moveMode, 1);
+  e.set(fld::drawStyle, 2);
+  e.set(fld::spawnEmitter, kEmitter);
+  e.set(fld::spawnEmitterCount, 1);
+  e.set(fld::deathEmitter, kEmitter);
+  e.set(fld::deathEmitterCount, 1);
+  spec.events.push_back(e);
+  game.write("s1.evt", fixture::EventDataFile(spec));
+  auto run = support::RunProgram(game.path(), {"-wm", "window"}, {{"ORVEL_FRAMES", "60"}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.lines("present").size(), 60u);
+  const auto bytes = plat::ReadFileBytes(game.file("save1.dat"));
+  ASSERT_TRUE(bytes);
+  const auto main = orvel::ParseSaveMain(*bytes);
+  ASSERT_TRUE(main);
+  const size_t at = main->endOffset;
+  ASSERT_TRUE(plat::HasBytes(*bytes, at, 10 + kCount * orvel::kParticleSize));
+  EXPECT_EQ((*bytes)[at], 'S');
+  EXPECT_EQ((*bytes)[at + 1], 'P');
+  EXPECT_EQ(plat::LoadLeI32(bytes->data() + at + 2), kEmitter);
+  ASSERT_EQ(plat::LoadLeI32(bytes->data() + at + 6), kCount);
+  int32_t used = 0;
+  for (int k = 0; k < kCount; ++k)
+    used += plat::LoadLeI32(bytes->data() + at + 10 + k * orvel::kParticleSize) != 0;
+  EXPECT_GT(used, 0);
+  EXPECT_EQ(main->records[kEmitter].get(fld::liveCount), used);
 }
 
 }  // namespace
