@@ -134,14 +134,13 @@ class TargetLock {
 // Runs body where the style draws: sprite styles without a lock and only with a
 // template; the others inside one lock, additive ones of an emitter on a copy of the
 // screen in the scratch surface, copied back afterwards. The render target is the back
-// buffer again whatever happened. False when body did not run.
+// buffer again whatever happened.
 template <typename Body>
-bool DrawWithTarget(Engine& engine, const Event& style, bool redirect, Body&& body) {
+void DrawWithTarget(Engine& engine, const Event& style, bool redirect, Body&& body) {
   const int32_t s = style.get(fld::drawStyle);
   if (IsSpriteStyle(s)) {
-    if (style.get(fld::templateEvent) == 0) return false;
-    body();
-    return true;
+    if (style.get(fld::templateEvent) != 0) body();
+    return;
   }
   const bool additive = redirect && IsAdditiveStyle(s);
   const int32_t scratch = engine.draw.scratchSurface;
@@ -150,7 +149,7 @@ bool DrawWithTarget(Engine& engine, const Event& style, bool redirect, Body&& bo
   if (additive) {
     elDraw::GrabToObject(engine, scratch, screen);
     onScratch.emplace(engine, scratch, false);
-    if (!onScratch->ok()) return false;
+    if (!onScratch->ok()) return;
   }
   bool drew = false;
   {
@@ -164,7 +163,6 @@ bool DrawWithTarget(Engine& engine, const Event& style, bool redirect, Body&& bo
     onScratch.reset();
     if (drew) elDraw::BltFastOpaque(engine, 0, 0, scratch, screen);
   }
-  return drew;
 }
 
 // Every particle of the owner's array that is not free, in array order.
