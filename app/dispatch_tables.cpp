@@ -8,6 +8,7 @@
 #include "events/event_kinds.h"
 #include "events/motion_types.h"
 #include "functions/event_function_table.h"
+#include "particles/particle_frames.h"
 #include "vars/variables.h"
 
 namespace orvel {
@@ -15,6 +16,7 @@ namespace orvel {
 void InstallDispatchTables(Engine& engine) {
   InstallKindTable(engine);
   InstallLayerKinds(engine);
+  InstallParticleKinds(engine);
   InstallMotionTable(engine);
   InstallEventFunctions(engine);
   InstallVariables(engine.vars);

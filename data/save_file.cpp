@@ -61,8 +61,9 @@ struct SavedMapCells {
   std::vector<uint8_t> cells;
 };
 
-// Reads the chunks from offset to the end; false when one is cut short.
-bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at,
+// Reads the chunks from offset to the end; false when one is cut short. Particle chunks
+// are kept for the events of the records read, not of the table before the load.
+bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at, const std::vector<Event>& records,
                  std::vector<SavedParticles>& particles, std::vector<SavedMapCells>& maps) {
   while (at < b.size()) {
     if (b[at] != 'S') {
@@ -79,11 +80,11 @@ bool ParseChunks(Engine& engine, const plat::Bytes& b, size_t at,
       at += 8;
       if (c < 0 || static_cast<uint64_t>(c) > (b.size() - at) / kParticleSize) return false;
       SavedParticles chunk{e, {}};
-      const ParticleArray* a = ParticleArrayOf(engine, e);
+      const Event* r = e >= 0 && static_cast<size_t>(e) < records.size()
+                           ? &records[static_cast<size_t>(e)]
+                           : nullptr;
       const bool matches =
-          a && e >= 0 && e < engine.events.eventCount &&
-          IsParticleKind(engine.events.eventTable[static_cast<size_t>(e)].get(fld::kind)) &&
-          a->count == c;
+          r && IsParticleKind(r->get(fld::kind)) && r->get(fld::particleCount) == c;
       for (int32_t k = 0; k < c; ++k, at += kParticleSize)
         if (matches) chunk.particles.push_back(ParticleFromBytes(b.data() + at));
       if (matches) particles.push_back(std::move(chunk));
@@ -206,7 +207,7 @@ int ReadSaveBytes(Engine& engine, const plat::Bytes& bytes) {
     main = ParseSaveMain(bytes);
     // The file must describe the table of the scene just loaded.
     if (!main || main->header.eventCount != t.eventCount) return 0;
-    if (!ParseChunks(engine, bytes, main->endOffset, particles, maps)) return 0;
+    if (!ParseChunks(engine, bytes, main->endOffset, main->records, particles, maps)) return 0;
   } catch (const std::bad_alloc&) {
     return 0;  // nothing of the scene has changed yet
   }

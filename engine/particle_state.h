@@ -32,8 +32,23 @@ struct ParticleArray {
   }
 };
 
+struct Engine;
+
+// Bursts that may run inside one another: a chain of sub-emitters that leads back to an
+// emitter whose burst is still running ends at this depth.
+constexpr int32_t kMaxBurstNesting = 16;
+
 struct ParticleState {
   std::map<int32_t, ParticleArray> arrays;  // by event index
+  // Bursts in progress, the outermost counted as 1.
+  int32_t burstDepth = 0;
+  // Emitter updates walking their arrays; while one runs, a reallocation of the arrays
+  // is kept pending until the outermost walk ends.
+  int32_t walkDepth = 0;
+  bool reallocationPending = false;
+  // The burst of an emitter, for callers that sit below the particle code (the path
+  // follower); installed with the particle kinds, null until then.
+  void (*emitBurst)(Engine& engine, int32_t eventIndex) = nullptr;
 };
 
 }  // namespace orvel

@@ -86,7 +86,10 @@ int32_t AngleFromVector(const Engine& engine, double dx, double dy) {
 int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t previous) {
   if (vx == 0 && vy == 0) return previous;
   const SceneFileState& s = engine.sceneFile;
-  return RoundAngle(std::atan2(vx, -vy) / s.radiansPerStepF, s.angleSteps);
+  // The arc tangent in double, as for AngleFromVector; only the step is the float one.
+  return RoundAngle(std::atan2(static_cast<double>(vx), -static_cast<double>(vy)) /
+                        static_cast<double>(s.radiansPerStepF),
+                    s.angleSteps);
 }
 
 double SinOfAngle(const Engine& engine, int32_t a) {

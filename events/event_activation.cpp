@@ -1,5 +1,6 @@
 #include "events/event_activation.h"
 
+#include "engine/emitter_fields.h"
 #include "engine/engine.h"
 #include "events/animation_steppers.h"
 #include "events/motion_types.h"
@@ -29,6 +30,12 @@ Event* LiveEventAt(Engine& engine, int32_t index) {
   return e && e->get(fld::state) >= EventStopped ? e : nullptr;
 }
 
+// With the restart flag an emitter or display recomputes its burst steps at its next
+// burst.
+void ClearPreparedIf(Event& e, bool restart) {
+  if (restart && IsParticleKind(e.get(fld::kind))) e.set(fld::prepared, 0);
+}
+
 void SwapMotionType(Event& e, int32_t PausedForm::*from, int32_t PausedForm::*to) {
   for (const PausedForm& f : kPausedForms)
     if (e.get(fld::moveType) == f.*from) return e.set(fld::moveType, f.*to);
@@ -36,8 +43,6 @@ void SwapMotionType(Event& e, int32_t PausedForm::*from, int32_t PausedForm::*to
 
 }  // namespace
 
-// Emitters and displays (kinds 15, 16) change only their state here; their prepared
-// flag, which a restart or reset clears, belongs to the particle code.
 void SuspendEvent(Engine& engine, int32_t index, bool restart) {
   Event* e = EventAt(engine.events, index);
   if (!e || e->get(fld::state) == EventSuspended) return;
@@ -46,6 +51,7 @@ void SuspendEvent(Engine& engine, int32_t index, bool restart) {
     e->set(fld::cNowFlg, 2);
     if (restart) e->set(fld::cScrCnt, 0);
   }
+  ClearPreparedIf(*e, restart);
 }
 
 void StopEvent(Engine& engine, int32_t index, bool restart) {
@@ -53,6 +59,7 @@ void StopEvent(Engine& engine, int32_t index, bool restart) {
   if (!e || e->get(fld::state) == EventStopped) return;
   e->set(fld::state, EventStopped);
   if (IsSpriteOrLayer(e->get(fld::kind)) && restart) e->set(fld::cScrCnt, 0);
+  ClearPreparedIf(*e, restart);
 }
 
 void StartEvent(Engine& engine, int32_t index, int32_t starter, bool reset) {
@@ -63,6 +70,7 @@ void StartEvent(Engine& engine, int32_t index, int32_t starter, bool reset) {
     if (index != starter) e->set(fld::cActEvt, starter);
     if (reset) ResetEvent(engine, index);
   }
+  ClearPreparedIf(*e, reset);
 }
 
 void ResetEvent(Engine& engine, int32_t index) {

@@ -10,7 +10,8 @@ namespace {
 // Every kind by number, with its frame function. Kinds without a name hold nothing that
 // runs. The layers draw, so their frame functions live with the drawing
 // (draw/layers.cpp), which puts them into slots 11 to 14 after this table; the particle
-// kinds stay passive until their module gives them their frame functions.
+// kinds' frame functions live with the particles (particles/particle_frames.cpp), which
+// puts them into slots 15 and 16.
 constexpr std::array<NumberedRow<FrameFunction>, kEventKindCount> kEventKindRows{{
     {0, "", PassiveKind},
     {SpriteEvent, "SpriteEvent", UpdateSpriteEvent},

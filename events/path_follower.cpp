@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/emitter_fields.h"
 #include "engine/engine.h"
 #include "engine/hundredths.h"
 #include "events/event_activation.h"
@@ -41,6 +42,16 @@ void AdjustSpeed(Event& f, const Event& path, int16_t command, int16_t arg) {
   else if (command == PathDecelerate)
     f.set(fld::cPtNSpd,
           static_cast<float>(std::max(speed - path.get(fld::pathDeceleration), Hundredths(arg))));
+}
+
+// The emitter or display arg fires where the follower's centre stands.
+void FireEmitterAt(Engine& engine, const Event& follower, int32_t arg) {
+  Event* emitter = EventAt(engine.events, arg);
+  if (!emitter || !IsParticleKind(emitter->get(fld::kind))) return;
+  const EventCentre c = CentreOf(follower);
+  emitter->set(fld::emitX, plat::TruncToInt32(c.x));
+  emitter->set(fld::emitY, plat::TruncToInt32(c.y));
+  if (engine.particles.emitBurst) engine.particles.emitBurst(engine, arg);
 }
 
 // Runs the command of the point just reached; true when the step goes on this frame.
@@ -90,7 +101,10 @@ bool RunPointCommand(Engine& engine, int32_t i, Event& f, const Event& path, int
     case PathStartEvent:
       StartEvent(engine, arg == 0 ? i : arg, i, true);
       break;
-    default:  // plain points, unknown commands, and emitter firing while no emitter is built
+    case PathFireEmitter:
+      FireEmitterAt(engine, f, arg);
+      break;
+    default:  // plain points and unknown commands
       break;
   }
   return false;

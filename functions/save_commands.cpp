@@ -156,9 +156,8 @@ LineStep SaveLoadEvent(Engine& engine, int32_t caller, int32_t a1, int32_t a2, i
   Event& target = t.eventTable[static_cast<size_t>(a3)];
   const bool particles =
       IsParticleKind(record.get(fld::kind)) || IsParticleKind(target.get(fld::kind));
-  if (particles) FreeParticleArrays(engine);
   target = record;
-  if (particles) AllocateParticleArrays(engine);
+  if (particles) ReallocateParticleArrays(engine);
   // The caller may have been the record just replaced: its result goes where it now is,
   // and its list goes on from the counter the loaded record holds.
   if (Event* c = EventAt(t, caller)) SetRetVal(*c, scene);

@@ -47,6 +47,17 @@ void FreeParticleArrays(Engine& engine) {
   engine.particles.arrays.clear();
 }
 
+void ReallocateParticleArrays(Engine& engine) {
+  ParticleState& ps = engine.particles;
+  if (ps.walkDepth > 0) {
+    ps.reallocationPending = true;
+    return;
+  }
+  ps.reallocationPending = false;
+  FreeParticleArrays(engine);
+  AllocateParticleArrays(engine);
+}
+
 ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex) {
   auto it = engine.particles.arrays.find(eventIndex);
   return it == engine.particles.arrays.end() ? nullptr : &it->second;

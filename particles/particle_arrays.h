@@ -15,6 +15,9 @@ struct Engine;
 // counts that cannot be held, or that the budget left cannot hold, give an empty array.
 void AllocateParticleArrays(Engine& engine);
 void FreeParticleArrays(Engine& engine);
+// Free, then allocate, the arrays of every particle event; while an emitter update walks
+// an array the two wait until that update ends.
+void ReallocateParticleArrays(Engine& engine);
 ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex);
 
 // The 40-byte file form of a particle; the trail reference is written as 0.

@@ -29,6 +29,14 @@ TEST(Angles, FromVector) {
   EXPECT_EQ(orvel::AngleFromVelocity(s4096.engine, 1, 0, 77), 1024);
 }
 
+// Velocity angles take the arc tangent in double like vector angles; only the step is
+// the float one. In float this vector gives 1376 at 4096 steps.
+TEST(Angles, FromVelocityInDouble) {
+  ScriptEngine s4096(4, 4096);
+  EXPECT_EQ(orvel::AngleFromVelocity(s4096.engine, 0x1.d97aep+2f, 0x1.1b4cb4p+2f, 0), 1375);
+  EXPECT_EQ(orvel::AngleFromVelocity(s4096.engine, -0x1.95b55p+1f, 0x1.aa5ba8p+2f, 0), 2338);
+}
+
 TEST(Angles, RoundingHalfAwayFromZero) {
   EXPECT_EQ(orvel::RoundAngle(-0.4, 256), 0);
   EXPECT_EQ(orvel::RoundAngle(-0.6, 256), 255);

@@ -453,22 +453,24 @@ TEST(EmitterCommands, FiringWritesThePointCountAndSettingsFromTheCallersVariable
   EXPECT_EQ(e.get(fld::emitX), 12);
   const orvel::I32Field settings[] = {fld::emitDirection, fld::emitSpeed, fld::fanStep,
                                       fld::spawnAngle,    fld::radiusMin, fld::spawnAngleStep};
-  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(e.get(settings[k]), int32_t(block[k])) << k;
+  // The burst that follows steps the direction by the fan step and the spawn angle by its
+  // step once (neither advances per particle here), even when nothing spawns.
+  const int32_t afterBurst[] = {10 + 5, 250, 5, 64 + 8, 3, 8};
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(e.get(settings[k]), afterBurst[k]) << k;
   s.call(kCaller, {FEmitterFireWith, kOther, 2, 0, VG0 + 10});
   EXPECT_EQ(e.get(fld::burstCount), 2);
   EXPECT_EQ(e.get(fld::emitY), 0);
 }
 
-// Needs the bursts.
-TEST(EmitterCommands, DISABLED_FiringSixIntoARingOfFourAddsFourThenNone) {
+TEST(EmitterCommands, FiringSixIntoARingOfFourAddsFourThenNone) {
   HitScene s;
   s.at(kEmitter).set(fld::particleLife, 100);
   EXPECT_EQ(s.hits({FEmitterFire, kEmitter, 6}), 4);
   EXPECT_EQ(s.hits({FEmitterFire, kEmitter, 6}), 0);
 }
 
-// Needs the bursts: each reaction's sub-emitters fill their rings.
-TEST(ParticleGroups, DISABLED_AParticleInTwoMembersFiresTheHitEmitterTwice) {
+// Each reaction's sub-emitters fill their rings.
+TEST(ParticleGroups, AParticleInTwoMembersFiresTheHitEmitterTwice) {
   HitScene s;
   Event& child = s.sprite(kChild);
   child.set(fld::cXnpos, 100);

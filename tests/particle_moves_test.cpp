@@ -396,8 +396,8 @@ TEST(TileCollision, TheWalkingModeCollidesToo) {
   EXPECT_LT(p.vy, 0);
 }
 
-// Needs the bursts: the sub-emitters' rings fill when a reaction fires them.
-TEST(TileCollision, DISABLED_ReactionsFireTheirSubEmittersWhereTheParticleMoved) {
+// The sub-emitters' rings fill when a reaction fires them.
+TEST(TileCollision, ReactionsFireTheirSubEmittersWhereTheParticleMoved) {
   constexpr int32_t kDeath = 7, kHit = 8;
   struct Case {
     int32_t reaction;

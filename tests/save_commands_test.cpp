@@ -152,6 +152,26 @@ TEST(SaveCommands, LoadingAParticleRecordRenewsEveryArray) {
   EXPECT_EQ(orvel::ParticleArrayOf(g.engine, 2)->count, 3);
 }
 
+// A save made after a record load turned a sprite into an emitter brings that emitter's
+// particles back into a scene whose table still holds the sprite.
+TEST(SaveCommands, ParticlesOfALoadedEmitterComeBackWithTheSave) {
+  SaveGame g;
+  orvel::Event emitter = fixture::MakeEvent(orvel::ParticleEmitterEvent);
+  emitter.set(orvel::fld::particleCount, 3);
+  g.at(3) = emitter;
+  orvel::AllocateParticleArrays(g.engine);
+  g.call(0, {kSaveStoreEvent, 2, 0, 1, 3});
+  g.call(0, {kSaveLoadEvent, 2, 0, 2, 1});  // event 2, a sprite, becomes the emitter
+  orvel::ParticleArrayOf(g.engine, 2)->particles[1].age = 6;
+  const plat::Bytes save = orvel::BuildSaveFile(g.engine);
+
+  SaveGame fresh;
+  ASSERT_EQ(fresh.at(2).get(orvel::fld::kind), orvel::SpriteEvent);
+  ASSERT_EQ(orvel::ReadSaveBytes(fresh.engine, save), 1);
+  ASSERT_NE(orvel::ParticleArrayOf(fresh.engine, 2), nullptr);
+  EXPECT_EQ(orvel::ParticleArrayOf(fresh.engine, 2)->particles[1].age, 6);
+}
+
 }  // namespace
 
 namespace {

@@ -108,8 +108,6 @@ TEST(SaveFile, RoundTripRestoresEverything) {
 }
 
 TEST(SaveFile, ChunksThatDoNotMatchAreDropped) {
-  fixture::GameFolder dir;
-  const std::string file = dir.file("slot.dat");
   Scene first({fixture::MakeEmitter(2, 1)});
   orvel::ParticleArrayOf(first.engine, 0)->particles[0].age = 5;
   orvel::MapRecord map;
@@ -117,15 +115,34 @@ TEST(SaveFile, ChunksThatDoNotMatchAreDropped) {
   map.height = 1;
   map.cells = {1, 1};
   first.engine.scene.maps = {map};
-  ASSERT_EQ(orvel::WriteSaveFile(first.engine, file.c_str()), 1);
+  plat::Bytes b = orvel::BuildSaveFile(first.engine);
+  // The record read says 3 particles, its chunk holds 2.
+  plat::StoreLe32(b.data() + 428 + orvel::fld::particleCount.offset, 3);
 
-  Scene second({fixture::MakeEmitter(3, 1)});  // the particle count changed
+  Scene second({fixture::MakeEmitter(2, 1)});
   map.width = 1;
   map.cells = {9};
-  second.engine.scene.maps = {map};  // so did the map's size
-  ASSERT_EQ(orvel::ReadSaveFile(second.engine, file.c_str()), 1);
+  second.engine.scene.maps = {map};  // the map's size changed
+  ASSERT_EQ(orvel::ReadSaveBytes(second.engine, b), 1);
+  ASSERT_EQ(orvel::ParticleArrayOf(second.engine, 0)->count, 3);
   EXPECT_EQ(orvel::ParticleArrayOf(second.engine, 0)->particles[0].age, 0);
   EXPECT_EQ(second.engine.scene.maps[0].cells[0], 9);
+}
+
+// The chunks are matched against the records the file brings, so an emitter whose
+// count or kind the table had changed (a record load, say) gets its particles back.
+TEST(SaveFile, ChunksMatchTheRecordsRead) {
+  Scene first({fixture::MakeEmitter(2, 1), fixture::MakeEmitter(1, 0)});
+  orvel::ParticleArrayOf(first.engine, 0)->particles[1].age = 5;
+  orvel::ParticleArrayOf(first.engine, 1)->particles[0].age = 7;
+  const plat::Bytes b = orvel::BuildSaveFile(first.engine);
+
+  Scene second({fixture::MakeEmitter(3, 1), Sprite(4)});
+  ASSERT_EQ(orvel::ReadSaveBytes(second.engine, b), 1);
+  ASSERT_EQ(orvel::ParticleArrayOf(second.engine, 0)->count, 2);
+  EXPECT_EQ(orvel::ParticleArrayOf(second.engine, 0)->particles[1].age, 5);
+  ASSERT_NE(orvel::ParticleArrayOf(second.engine, 1), nullptr);
+  EXPECT_EQ(orvel::ParticleArrayOf(second.engine, 1)->particles[0].age, 7);
 }
 
 TEST(SaveFile, ReadingRefusesFilesThatDoNotFit) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/emitter_fields.h"
 #include "engine/event_record.h"
 #include "fixture/game_builder.h"
 #include "fixture/game_data.h"
@@ -585,6 +586,76 @@ std::vector<uint8_t> Level() {
   return cells;
 }
 
+// The steered level's particles, in world space and drawn relative to the camera (the
+// sorted layer's position over the map): a trail the ship leaves where it goes and
+// sparks it strikes off the stone, both fired by its list at its position, and glowing
+// motes drifting over the whole level.
+void AddSteeredEmitters(SceneEvents& s, int32_t mapLayer, int32_t camera) {
+  const auto emitter = [&](int32_t count, int32_t trail, int32_t life, int32_t move,
+                           int32_t style) {
+    orvel::Event e = fixture::MakeEmitter(count, trail);
+    e.set(fld::state, orvel::EventStopped);  // fired by the ship's list
+    e.set(fld::particleLife, life);
+    e.set(fld::moveMode, move);
+    e.set(fld::drawStyle, style);
+    e.set(fld::timeScalePercent, 100);
+    e.set(fld::anchorEvent, camera);
+    e.set(fld::mapEvent, mapLayer);
+    e.set(fld::directionRange, 256);
+    return e;
+  };
+  const auto colours = [](orvel::Event& e, uint32_t start, uint32_t end) {
+    e.set(fld::startRed, start & 255);
+    e.set(fld::startGreen, start >> 8 & 255);
+    e.set(fld::startBlue, start >> 16 & 255);
+    e.set(fld::endRed, end & 255);
+    e.set(fld::endGreen, end >> 8 & 255);
+    e.set(fld::endBlue, end >> 16 & 255);
+  };
+  // A random walk of up to range / 2 hundredths of a pixel either way each frame.
+  const auto wander = [](orvel::Event& e, int32_t range) {
+    e.set(fld::walkRangeX, range);
+    e.set(fld::walkOffsetX, range / 2);
+    e.set(fld::walkRangeY, range);
+    e.set(fld::walkOffsetY, range / 2);
+  };
+  // The trail: slow, fading dots about the ship's middle, wandering a little.
+  orvel::Event trail = emitter(160, 0, 45, 5, 7);
+  trail.set(fld::spawnRangeX, 10);
+  trail.set(fld::spawnOffsetX, -kShip / 2 + 5);
+  trail.set(fld::spawnRangeY, 10);
+  trail.set(fld::spawnOffsetY, -kShip / 2 + 5);
+  trail.set(fld::speedRange, 30);
+  wander(trail, 40);
+  colours(trail, Rgb(120, 200, 255), Rgb(10, 20, 60));
+  s.add(trail);
+  // The sparks: additive streaks flying out from the ship's middle and bouncing off the
+  // stone.
+  orvel::Event sparks = emitter(120, 4, 24, 3, 26);
+  sparks.set(fld::spawnOffsetX, -kShip / 2);
+  sparks.set(fld::spawnRangeX, 1);
+  sparks.set(fld::spawnOffsetY, -kShip / 2);
+  sparks.set(fld::spawnRangeY, 1);
+  sparks.set(fld::emitSpeed, 150);
+  sparks.set(fld::speedRange, 250);
+  sparks.set(fld::tileMin, Stone);
+  sparks.set(fld::tileMax, Stone + 3);
+  sparks.set(fld::bouncePercent, 50);
+  colours(sparks, Rgb(255, 230, 120), Rgb(120, 30, 0));
+  s.add(sparks);
+  // The glows: additive crosses that come and go all over the level on their own.
+  orvel::Event glows = emitter(96, 0, 150, 5, 24);
+  glows.set(fld::state, orvel::EventActive);
+  glows.set(fld::emitInterval, 3);
+  glows.set(fld::burstCount, 2);
+  glows.set(fld::spawnRangeX, kLevelWidth * kTile);
+  glows.set(fld::spawnRangeY, kLevelHeight * kTile);
+  glows.set(fld::speedRange, 20);
+  wander(glows, 60);
+  colours(glows, Rgb(255, 255, 140), Rgb(20, 60, 10));
+  s.add(glows);
+}
+
 // A scrolling tile-map level seen from above that the player steers: a ship moved 8 ways
 // by the arrow keys or the first gamepad, a chaser that steers toward it and turns its
 // nose to it, and wanderers that bounce about, all held off the stone by the map
@@ -613,6 +684,7 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
     Move8ByInputKeypad = 86,
     HitPushOut = 91,
     DirOfVelocity16 = 110,
+    EmitterFire = 118,
     EventSpawnFan = 123,
     IfPadButton = 163,
     MapCollideKeepVelocity = 227,
@@ -644,15 +716,27 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
             fixture::MapFile(kLevelWidth, kLevelHeight, level, kTile, TileSet, 8, Stone));
   records.push_back({scene, 500, "steer.map"});
 
-  // The main events, walked after the layer range: the two layers, the labels and the
-  // crosshair. Then the layer range, the events the layers draw, and the lists.
+  // The main events, walked after the layer range: a record that keeps the layers off
+  // index 0 (an emitter's map event must be nonzero), the two layers, the emitters, the
+  // labels and the crosshair. Then the layer range, the events the layers draw, and the
+  // lists.
   constexpr int kWanderers = 4, kTrees = 28, kShots = 15;
-  enum : int32_t { MapLayer, SortedLayer, MainCount = 11, Frames = MainCount, ShipIndex };
+  enum : int32_t {
+    MapLayer = 1,
+    SortedLayer,
+    Trail,
+    Sparks,
+    Glows,
+    MainCount = 15,
+    Frames = MainCount,
+    ShipIndex
+  };
   constexpr int32_t kFirstWanderer = ShipIndex + 2, kLastWanderer = kFirstWanderer + kWanderers - 1;
   constexpr int32_t kFirstShot = kLastWanderer + 1 + kTrees, kLastShot = kFirstShot + kShots - 1;
   constexpr int32_t kCameraList = kLastShot + 1, kWalkList = kCameraList + 1,
                     kShotList = kWalkList + 1;
   SceneEvents s;
+  s.add(fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended));
   for (int32_t kind : {orvel::MapLayerEvent, orvel::SortedLayerEvent}) {
     orvel::Event layer = fixture::MakeEvent(kind);
     layer.set(fld::dLayer, 1);
@@ -661,6 +745,7 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
     layer.set(fld::functionListEvent, kCameraList);
     s.add(layer);
   }
+  AddSteeredEmitters(s, MapLayer, SortedLayer);
   s.label(16, 448, "arrows, pad");
   s.label(112, 448, ": steer");
   s.label(16, 460, "space, btn1");
@@ -682,25 +767,29 @@ std::vector<fixture::SceneEntry> WriteSteeredScene(const std::filesystem::path& 
   orvel::Event table = fixture::MakeEvent(orvel::DataTableEvent, orvel::EventSuspended);
   for (int k = 0; k < 16; ++k) table.set(fld::animationEntry(k), k);
   s.add(table);
-  // The ship: pushed off the stone and off the wanderers, then steered for the next
-  // frame. Z fires a fan of shots the way it heads (DirOfVelocity16 keeps the last
-  // heading while it stands), at most one fan every 12 frames.
+  // The ship: pushed off the stone, striking sparks when it was, leaving its trail,
+  // pushed off the wanderers, then steered for the next frame. Z fires a fan of shots the
+  // way it heads (DirOfVelocity16 keeps the last heading while it stands), at most one
+  // fan every 12 frames.
   orvel::Event& ship = s.scripted({{MapCollide, MapLayer, B0, Stone, 15},
+                                   {IfNonZero, B0, 2, 3},
+                                   {EmitterFire, Sparks, 10, CXnpos, CYnpos},
+                                   {EmitterFire, Trail, 2, CXnpos, CYnpos},
                                    {HitPushOut, kFirstWanderer, kLastWanderer, B3, 15},
                                    {Move8ByInputKeypad, 400, 0, 0, 0},
                                    {AnimSet, 0, NowAnm, 0, 0},
                                    {DirOfVelocity16, B4, 0, 0, 0},
-                                   {IfGreater, B2, 0, 0, 8},
+                                   {IfGreater, B2, 0, 0, 11},
                                    {VarAdd, B2, 0, -100, 0},
-                                   {Goto, 14, 0, 0, 0},
-                                   {kIfEqual, KeyZ, 0, 100, 14},
+                                   {Goto, 17, 0, 0, 0},
+                                   {kIfEqual, KeyZ, 0, 100, 17},
                                    {VarSet, F3, B4, 0, 0},
                                    {VarMul, F3, 0, 1600, 0},
                                    {VarAdd, F3, 0, -2 * kFanStep * 100, 0},
                                    {EventSpawnFan, kFirstShot, kLastShot, F2, F6},
                                    {VarSet, B2, 0, 1200, 0},
-                                   {IfPadButton, 1, 1, 16, 0},
-                                   {kIfEqual, KeySpace, 0, 100, 17},
+                                   {IfPadButton, 1, 1, 19, 0},
+                                   {kIfEqual, KeySpace, 0, 100, 20},
                                    {SceneChange, next, 0, 0, 0}},
                                   0, Ship, 440, 300, kShip, kShip);
   // The fan: five shots at 6 pixels a frame, kFanStep angle steps apart, from the
