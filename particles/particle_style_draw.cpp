@@ -1,0 +1,116 @@
+#include "particles/particle_style_draw.h"
+
+#include "engine/engine.h"
+
+namespace orvel {
+namespace {
+
+ScreenPoint OnScreen(const ParticleDraw& d, float x, float y) {
+  return {WrapAdd(plat::TruncToInt32(x), d.style.get(fld::anchorX)),
+          WrapAdd(plat::TruncToInt32(y), d.style.get(fld::anchorY))};
+}
+
+}  // namespace
+
+ScreenPoint ParticleDraw::head() const {
+  return OnScreen(*this, particle.x, particle.y);
+}
+
+ScreenPoint ParticleDraw::point(int32_t i) const {
+  return OnScreen(*this, trail[i].x, trail[i].y);
+}
+
+int32_t StartColour(const ParticleDraw& d) {
+  const Event& s = d.style;
+  return ColourValue(s.get(fld::startRed), s.get(fld::startGreen), s.get(fld::startBlue));
+}
+
+int32_t EndColour(const ParticleDraw& d) {
+  const Event& s = d.style;
+  return ColourValue(s.get(fld::endRed), s.get(fld::endGreen), s.get(fld::endBlue));
+}
+
+int32_t LifeColour(const ParticleDraw& d, int32_t age) {
+  const Event& s = d.style;
+  auto channel = [&](I32Field start, F32Field step) {
+    return plat::TruncToInt32(static_cast<double>(s.get(start)) -
+                              static_cast<double>(age) * static_cast<double>(s.get(step)));
+  };
+  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
+                     channel(fld::startGreen, fld::lifeStepGreen),
+                     channel(fld::startBlue, fld::lifeStepBlue));
+}
+
+int32_t LifeColourSingle(const ParticleDraw& d, int32_t age) {
+  const Event& s = d.style;
+  const float a = static_cast<float>(age);
+  auto channel = [&](I32Field start, F32Field step) {
+    return plat::TruncToInt32(static_cast<float>(s.get(start)) - a * s.get(step));
+  };
+  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
+                     channel(fld::startGreen, fld::lifeStepGreen),
+                     channel(fld::startBlue, fld::lifeStepBlue));
+}
+
+ColourRun ColourRun::Tail(const ParticleDraw& d) {
+  const Event& s = d.style;
+  ColourRun run;
+  run.r_ = static_cast<float>(s.get(fld::endRed));
+  run.g_ = static_cast<float>(s.get(fld::endGreen));
+  run.b_ = static_cast<float>(s.get(fld::endBlue));
+  run.dr_ = s.get(fld::trailStepRed);
+  run.dg_ = s.get(fld::trailStepGreen);
+  run.db_ = s.get(fld::trailStepBlue);
+  return run;
+}
+
+ColourRun ColourRun::Head(const ParticleDraw& d) {
+  const Event& s = d.style;
+  ColourRun run;
+  run.r_ = static_cast<float>(s.get(fld::startRed));
+  run.g_ = static_cast<float>(s.get(fld::startGreen));
+  run.b_ = static_cast<float>(s.get(fld::startBlue));
+  run.dr_ = -s.get(fld::trailStepRed);
+  run.dg_ = -s.get(fld::trailStepGreen);
+  run.db_ = -s.get(fld::trailStepBlue);
+  return run;
+}
+
+int32_t ColourRun::colour() const {
+  return ColourValue(plat::TruncToInt32(r_), plat::TruncToInt32(g_), plat::TruncToInt32(b_));
+}
+
+void ColourRun::step() {
+  r_ += dr_;
+  g_ += dg_;
+  b_ += db_;
+}
+
+// A dying particle's age runs from -1 - trailLength up to -1; an age below that (the
+// record's trail changed under the array) still stays within the trail.
+TrailRun PointWalk(const ParticleDraw& d) {
+  const int32_t last = d.trailLength;
+  if (d.alive()) return {last, 0};
+  return {last, std::max(last + d.particle.age + 1, 0)};
+}
+
+TrailRun AgeLimitedPointWalk(const ParticleDraw& d) {
+  if (d.alive()) return {std::min(d.particle.age, d.trailLength), 0};
+  return PointWalk(d);
+}
+
+TrailRun SegmentWalk(const ParticleDraw& d) {
+  const int32_t last = d.trailLength;
+  if (d.alive()) return {std::min(d.particle.age, last), 1};
+  return {last, std::max(last + d.particle.age + 2, 1)};
+}
+
+int32_t RandomStep3(Engine& engine) {
+  return ((3 * engine.random.next()) >> 15) - 1;
+}
+
+int32_t RandomSpread(Engine& engine, int32_t n) {
+  return (n * engine.random.next()) >> 15;
+}
+
+}  // namespace orvel
