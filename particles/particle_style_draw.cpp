@@ -52,28 +52,20 @@ int32_t LifeColourSingle(const ParticleDraw& d, int32_t age) {
                      channel(fld::startBlue, fld::lifeStepBlue));
 }
 
+ColourRun::ColourRun(const Event& s, I32Field r, I32Field g, I32Field b, float direction)
+    : r_(static_cast<float>(s.get(r))),
+      g_(static_cast<float>(s.get(g))),
+      b_(static_cast<float>(s.get(b))),
+      dr_(direction * s.get(fld::trailStepRed)),
+      dg_(direction * s.get(fld::trailStepGreen)),
+      db_(direction * s.get(fld::trailStepBlue)) {}
+
 ColourRun ColourRun::Tail(const ParticleDraw& d) {
-  const Event& s = d.style;
-  ColourRun run;
-  run.r_ = static_cast<float>(s.get(fld::endRed));
-  run.g_ = static_cast<float>(s.get(fld::endGreen));
-  run.b_ = static_cast<float>(s.get(fld::endBlue));
-  run.dr_ = s.get(fld::trailStepRed);
-  run.dg_ = s.get(fld::trailStepGreen);
-  run.db_ = s.get(fld::trailStepBlue);
-  return run;
+  return ColourRun(d.style, fld::endRed, fld::endGreen, fld::endBlue, 1.0f);
 }
 
 ColourRun ColourRun::Head(const ParticleDraw& d) {
-  const Event& s = d.style;
-  ColourRun run;
-  run.r_ = static_cast<float>(s.get(fld::startRed));
-  run.g_ = static_cast<float>(s.get(fld::startGreen));
-  run.b_ = static_cast<float>(s.get(fld::startBlue));
-  run.dr_ = -s.get(fld::trailStepRed);
-  run.dg_ = -s.get(fld::trailStepGreen);
-  run.db_ = -s.get(fld::trailStepBlue);
-  return run;
+  return ColourRun(d.style, fld::startRed, fld::startGreen, fld::startBlue, -1.0f);
 }
 
 int32_t ColourRun::colour() const {

@@ -67,6 +67,8 @@ class ColourRun {
   void step();
 
  private:
+  // From the colour in the three fields, stepping up (direction 1) or down (-1).
+  ColourRun(const Event& style, I32Field r, I32Field g, I32Field b, float direction);
   float r_, g_, b_, dr_, dg_, db_;
 };
 

@@ -78,25 +78,24 @@ class ParticleStyles : public ::testing::TestWithParam<bool> {
   orvel::ParticleArray& array() { return engine().particles.arrays[kEmitter]; }
   orvel::Particle& particle(int slot = 0) { return array().particles[static_cast<size_t>(slot)]; }
   orvel::TrailPoint* trail(int slot = 0) { return array().trail(slot); }
+  // Three fields of the emitter, red, green and blue.
+  template <class Field, class Value>
+  void rgb(Field r, Field g, Field b, Value vr, Value vg, Value vb) {
+    at(kEmitter).set(r, vr);
+    at(kEmitter).set(g, vg);
+    at(kEmitter).set(b, vb);
+  }
   void start(int32_t r, int32_t g, int32_t b) {
-    at(kEmitter).set(fld::startRed, r);
-    at(kEmitter).set(fld::startGreen, g);
-    at(kEmitter).set(fld::startBlue, b);
+    rgb(fld::startRed, fld::startGreen, fld::startBlue, r, g, b);
   }
   void end(int32_t r, int32_t g, int32_t b) {
-    at(kEmitter).set(fld::endRed, r);
-    at(kEmitter).set(fld::endGreen, g);
-    at(kEmitter).set(fld::endBlue, b);
+    rgb(fld::endRed, fld::endGreen, fld::endBlue, r, g, b);
   }
   void trailSteps(float r, float g, float b) {
-    at(kEmitter).set(fld::trailStepRed, r);
-    at(kEmitter).set(fld::trailStepGreen, g);
-    at(kEmitter).set(fld::trailStepBlue, b);
+    rgb(fld::trailStepRed, fld::trailStepGreen, fld::trailStepBlue, r, g, b);
   }
   void lifeSteps(float r, float g, float b) {
-    at(kEmitter).set(fld::lifeStepRed, r);
-    at(kEmitter).set(fld::lifeStepGreen, g);
-    at(kEmitter).set(fld::lifeStepBlue, b);
+    rgb(fld::lifeStepRed, fld::lifeStepGreen, fld::lifeStepBlue, r, g, b);
   }
 
   // The particle of slot 0 at (10, 20) with its trail points T[i] at (14 + 4i, 20).
@@ -248,30 +247,30 @@ TEST_P(ParticleStyles, TrailColoursStepFromTheEndOrFromTheStart) {
   end(40, 20, 0);
   trailSteps(40, 20, 10);
   trailInARow(9);
-  // Dots: the oldest point in the end colour, rising by the steps, the particle in the
-  // start colour.
-  draw(2);
-  Pixels p = drawn();
-  EXPECT_EQ(At(p, 26, 20), pixel(endC));
-  EXPECT_EQ(At(p, 22, 20), pixel(colour(80, 40, 10)));
-  EXPECT_EQ(At(p, 18, 20), pixel(colour(120, 60, 20)));
-  EXPECT_EQ(At(p, 14, 20), pixel(colour(160, 80, 30)));
-  EXPECT_EQ(At(p, 10, 20), pixel(startC));
-  // Lines from the tail: one step a segment, the head segment in the start colour.
-  draw(3);
-  p = drawn();
-  EXPECT_EQ(At(p, 24, 20), pixel(endC));
-  EXPECT_EQ(At(p, 20, 20), pixel(colour(80, 40, 10)));
-  EXPECT_EQ(At(p, 16, 20), pixel(colour(120, 60, 20)));
-  EXPECT_EQ(At(p, 12, 20), pixel(startC));
-  // Lines from the head: T[0]-T[1] in the start colour as the head, then falling; the
-  // oldest point is not reached.
-  draw(5);
-  p = drawn();
-  EXPECT_EQ(At(p, 12, 20), pixel(startC));
-  EXPECT_EQ(At(p, 16, 20), pixel(startC));
-  EXPECT_EQ(At(p, 20, 20), pixel(colour(160, 80, 30)));
-  EXPECT_EQ(p.count({24, 20}), 0u);
+  const uint32_t step1 = colour(80, 40, 10), step2 = colour(120, 60, 20),
+                 step3 = colour(160, 80, 30);
+  struct Case {
+    const char* what;
+    int32_t style;
+    std::vector<std::pair<int, uint32_t>> columns;  // on row 20; colour 0: not drawn
+  } cases[] = {
+      {"dots from the end colour at the oldest point, the particle in the start colour",
+       2,
+       {{26, endC}, {22, step1}, {18, step2}, {14, step3}, {10, startC}}},
+      {"lines from the tail, a step a segment, the head segment in the start colour",
+       3,
+       {{24, endC}, {20, step1}, {16, step2}, {12, startC}}},
+      {"lines from the head: the head and T[0]-T[1] in the start colour, then falling; the "
+       "oldest point not reached",
+       5,
+       {{12, startC}, {16, startC}, {20, step3}, {24, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw(c.style);
+    const Pixels p = drawn();
+    for (const auto& [x, want] : c.columns) EXPECT_EQ(At(p, x, 20), want ? pixel(want) : 0) << x;
+  }
   // Channels keep their low byte: 256 draws as 0, -1 as 255.
   start(256, -1, 0x1FF);
   draw(1);
