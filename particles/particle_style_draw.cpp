@@ -3,22 +3,6 @@
 #include "engine/engine.h"
 
 namespace orvel {
-namespace {
-
-ScreenPoint OnScreen(const ParticleDraw& d, float x, float y) {
-  return {WrapAdd(plat::TruncToInt32(x), d.style.get(fld::anchorX)),
-          WrapAdd(plat::TruncToInt32(y), d.style.get(fld::anchorY))};
-}
-
-}  // namespace
-
-ScreenPoint ParticleDraw::head() const {
-  return OnScreen(*this, particle.x, particle.y);
-}
-
-ScreenPoint ParticleDraw::point(int32_t i) const {
-  return OnScreen(*this, trail[i].x, trail[i].y);
-}
 
 int32_t StartColour(const ParticleDraw& d) {
   const Event& s = d.style;
@@ -66,16 +50,6 @@ ColourRun ColourRun::Tail(const ParticleDraw& d) {
 
 ColourRun ColourRun::Head(const ParticleDraw& d) {
   return ColourRun(d.style, fld::startRed, fld::startGreen, fld::startBlue, -1.0f);
-}
-
-int32_t ColourRun::colour() const {
-  return ColourValue(plat::TruncToInt32(r_), plat::TruncToInt32(g_), plat::TruncToInt32(b_));
-}
-
-void ColourRun::step() {
-  r_ += dr_;
-  g_ += dg_;
-  b_ += db_;
 }
 
 // A dying particle's age runs from -1 - trailLength up to -1; an age below that (the

@@ -11,6 +11,7 @@
 #include "engine/event_record.h"
 #include "engine/particle_state.h"
 #include "engine/particle_style_state.h"
+#include "platform/crt.h"
 
 namespace orvel {
 
@@ -37,11 +38,15 @@ struct ParticleDraw {
   const Particle& particle;
   const TrailPoint* trail;  // trailLength + 1 points, point 0 the newest
   int32_t trailLength;
+  int32_t anchorX, anchorY;  // of the style event
 
   bool alive() const { return particle.age > 0; }
   // The particle and trail point i on the screen: truncated, plus the style's anchor.
-  ScreenPoint head() const;
-  ScreenPoint point(int32_t i) const;
+  ScreenPoint head() const { return onScreen(particle.x, particle.y); }
+  ScreenPoint point(int32_t i) const { return onScreen(trail[i].x, trail[i].y); }
+  ScreenPoint onScreen(float x, float y) const {
+    return {WrapAdd(plat::TruncToInt32(x), anchorX), WrapAdd(plat::TruncToInt32(y), anchorY)};
+  }
 };
 
 // A colour value 0x00BBGGRR from the low byte of each channel.
@@ -63,8 +68,14 @@ class ColourRun {
  public:
   static ColourRun Tail(const ParticleDraw& d);
   static ColourRun Head(const ParticleDraw& d);
-  int32_t colour() const;
-  void step();
+  int32_t colour() const {
+    return ColourValue(plat::TruncToInt32(r_), plat::TruncToInt32(g_), plat::TruncToInt32(b_));
+  }
+  void step() {
+    r_ += dr_;
+    g_ += dg_;
+    b_ += db_;
+  }
 
  private:
   // From the colour in the three fields, stepping up (direction 1) or down (-1).

@@ -77,8 +77,7 @@ void Arc(const ParticleDraw& d) {
   const Particle& p = d.particle;
   const int32_t colour = LifeColour(d, p.age);
   const int32_t emitX = owner.get(fld::emitX), emitY = owner.get(fld::emitY);
-  const ScreenPoint centre = {WrapAdd(emitX, d.style.get(fld::anchorX)),
-                              WrapAdd(emitY, d.style.get(fld::anchorY))};
+  const ScreenPoint centre = {WrapAdd(emitX, d.anchorX), WrapAdd(emitY, d.anchorY)};
   const float dx = static_cast<float>(emitX) - p.x, dy = static_cast<float>(emitY) - p.y;
   const float radius = std::sqrt(dy * dy + dx * dx);
   const uint32_t heading = static_cast<uint32_t>(plat::TruncToInt32(p.direction));

@@ -79,10 +79,10 @@ struct Look {
 void DrawAt(const ParticleDraw& d, Template& t, float x, float y, const Look& look) {
   const Event& s = d.style;
   Event& e = t.e;
-  e.set(fld::dXdwpos, static_cast<float>(s.get(fld::anchorX)) + x -
-                          static_cast<float>(e.get(fld::centreOffsetX)));
-  e.set(fld::dYdwpos, static_cast<float>(s.get(fld::anchorY)) + y -
-                          static_cast<float>(e.get(fld::centreOffsetY)));
+  e.set(fld::dXdwpos,
+        static_cast<float>(d.anchorX) + x - static_cast<float>(e.get(fld::centreOffsetX)));
+  e.set(fld::dYdwpos,
+        static_cast<float>(d.anchorY) + y - static_cast<float>(e.get(fld::centreOffsetY)));
   const int32_t flags = s.get(fld::spriteFlags);
   int32_t angle = (flags & 1) ? look.heading : 0;
   if (flags & 2) {

@@ -88,8 +88,15 @@ void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t
   const Particle& particle = array->particles[static_cast<size_t>(slot)];
   if (particle.age == 0) return;
   const int32_t trailLength = std::clamp(owner->get(fld::trailLength), 0, array->trailLength);
-  const ParticleDraw draw{engine,     *owner, *style, styleIndex, particle, array->trail(slot),
-                          trailLength};
+  const ParticleDraw draw{engine,
+                          *owner,
+                          *style,
+                          styleIndex,
+                          particle,
+                          array->trail(slot),
+                          trailLength,
+                          style->get(fld::anchorX),
+                          style->get(fld::anchorY)};
   engine.particleStyles.particleStyleTable[static_cast<size_t>(number)](draw);
 }
 
