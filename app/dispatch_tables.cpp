@@ -9,6 +9,7 @@
 #include "events/motion_types.h"
 #include "functions/event_function_table.h"
 #include "particles/particle_frames.h"
+#include "particles/particle_styles.h"
 #include "vars/variables.h"
 
 namespace orvel {
@@ -25,6 +26,7 @@ void InstallDispatchTables(Engine& engine) {
   else
     InstallDrawTypes16(engine);
   InstallMapDrawTypes(engine);
+  (engine.app.colorDepth32 ? InstallParticleStyles32 : InstallParticleStyles16)(engine);
   BuildAllAngleTables(engine.angles);
 }
 

@@ -43,22 +43,28 @@ struct Canvas {
   typename Depth<Bits>::Pixel& at(int64_t x, int64_t y) const {
     return pixels[y * d.lockPitchPixels + x];
   }
+  // Each channel byte scaled to the screen channel's range, at its place.
+  template <class Channel>
+  uint32_t channels(int32_t colour, Channel channel) const {
+    const uint32_t c = static_cast<uint32_t>(colour);
+    return channel(c & 0xFF, d.redMax, d.redShift) |
+           channel((c >> 8) & 0xFF, d.greenMax, d.greenShift) |
+           channel((c >> 16) & 0xFF, d.blueMax, d.blueShift);
+  }
   uint32_t convert(int32_t colour) const {
-    return plat::PixelFromColor(d.lockSurface->format(), static_cast<uint32_t>(colour));
+    return channels(colour, [](uint32_t value8, uint32_t max, uint16_t shift) {
+      return ((value8 * (max + 1)) >> 8) << shift;
+    });
   }
   // The pixel plus the colour, channel by channel, clamped; outside the surface the
   // pixel counts as 0.
   uint32_t add(int64_t x, int64_t y, int32_t colour) const {
     const bool onSurface = x >= 0 && y >= 0 && x < d.lockWidth && y < d.lockHeight;
     const uint32_t p = onSurface ? static_cast<uint32_t>(at(x, y)) : 0;
-    const uint32_t c = static_cast<uint32_t>(colour);
-    auto channel = [p](uint32_t value8, uint32_t max, uint16_t shift) {
+    return channels(colour, [p](uint32_t value8, uint32_t max, uint16_t shift) {
       const uint32_t sum = ((p >> shift) & max) + ((value8 * (max + 1)) >> 8);
       return std::min(sum, max) << shift;
-    };
-    return channel(c & 0xFF, d.redMax, d.redShift) |
-           channel((c >> 8) & 0xFF, d.greenMax, d.greenShift) |
-           channel((c >> 16) & 0xFF, d.blueMax, d.blueShift);
+    });
   }
 };
 

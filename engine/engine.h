@@ -20,6 +20,7 @@
 #include "engine/media_state.h"
 #include "engine/music_state.h"
 #include "engine/particle_state.h"
+#include "engine/particle_style_state.h"
 #include "engine/pxtone_state.h"
 #include "engine/scene_file_state.h"
 #include "engine/scene_state.h"
@@ -60,6 +61,7 @@ struct Engine {
   AngleTables angles;
   EventFunctionState functions;
   ParticleState particles;
+  ParticleStyleState particleStyles;
   CarryOverState carry;
   FileCacheState fileCache;
   BudgetState budget;

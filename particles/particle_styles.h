@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/particle_style_state.h"
+
 namespace orvel {
 
 struct Engine;
-
-constexpr int32_t kParticleStyleCount = 30;
 
 // Sprite styles draw the emitter's template event and need no lock of the target.
 inline bool IsSpriteStyle(int32_t style) {
@@ -18,12 +18,17 @@ inline bool IsAdditiveStyle(int32_t style) {
   return style >= 20 && style <= 29;
 }
 
+// Slot 0 draws nothing, 1-15 and 20-29 take the handlers of the depth, 16-19 the
+// sprite handlers that serve both.
 void InstallParticleStyles16(Engine& engine);
 void InstallParticleStyles32(Engine& engine);
+// Every slot draws nothing (a late frame).
 void ClearParticleStyles(Engine& engine);
 
 // Draws the particle in the slot of the owner's array with the style of the style
-// event (its drawStyle, colours, steps, anchor); a style outside 0..29 draws nothing.
+// event (its drawStyle, colours, steps, anchor) through the installed table. A style
+// outside 0..29, an owner without a particle array, a slot outside it or a free slot
+// draws nothing.
 void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t styleIndex);
 
 }  // namespace orvel

@@ -1,0 +1,120 @@
+// What the draw styles share: the particle being drawn with the events it comes from,
+// its screen points, the colours of the style event (start, end, by age, along the
+// trail), the trail walks, the random offsets, and the 16-bit or 32-bit pixel routines a
+// style is written over.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "draw/primitives.h"
+#include "engine/emitter_fields.h"
+#include "engine/event_record.h"
+#include "engine/particle_state.h"
+#include "engine/particle_style_state.h"
+#include "platform/crt.h"
+
+namespace orvel {
+
+struct Engine;
+
+// A screen position; sums wrap around as 32-bit integers do.
+struct ScreenPoint {
+  int32_t x, y;
+};
+inline int32_t WrapAdd(int64_t a, int64_t b) {
+  return static_cast<int32_t>(a + b);
+}
+inline ScreenPoint Offset(ScreenPoint p, int32_t dx, int32_t dy) {
+  return {WrapAdd(p.x, dx), WrapAdd(p.y, dy)};
+}
+
+// The particle in its slot of the owner's array and the style event whose colours,
+// steps, anchor and sprite settings draw it. For an emitter both events are the same.
+struct ParticleDraw {
+  Engine& engine;
+  const Event& owner;
+  const Event& style;
+  int32_t styleIndex;
+  const Particle& particle;
+  const TrailPoint* trail;  // trailLength + 1 points, point 0 the newest
+  int32_t trailLength;
+  int32_t anchorX, anchorY;  // of the style event
+
+  bool alive() const { return particle.age > 0; }
+  // The particle and trail point i on the screen: truncated, plus the style's anchor.
+  ScreenPoint head() const { return onScreen(particle.x, particle.y); }
+  ScreenPoint point(int32_t i) const { return onScreen(trail[i].x, trail[i].y); }
+  ScreenPoint onScreen(float x, float y) const {
+    return {WrapAdd(plat::TruncToInt32(x), anchorX), WrapAdd(plat::TruncToInt32(y), anchorY)};
+  }
+};
+
+// A colour value 0x00BBGGRR from the low byte of each channel.
+inline int32_t ColourValue(int32_t r, int32_t g, int32_t b) {
+  return static_cast<int32_t>((static_cast<uint32_t>(r) & 255) |
+                              ((static_cast<uint32_t>(g) & 255) << 8) |
+                              ((static_cast<uint32_t>(b) & 255) << 16));
+}
+int32_t StartColour(const ParticleDraw& d);
+int32_t EndColour(const ParticleDraw& d);
+// The start colour less `age` life steps, in double.
+int32_t LifeColour(const ParticleDraw& d, int32_t age);
+// The same with the age taken as a single-precision float and worked in float.
+int32_t LifeColourSingle(const ParticleDraw& d, int32_t age);
+
+// The colour stepped once per trail point or segment: a tail run starts at the end
+// colour and rises by the trail steps, a head run starts at the start colour and falls.
+class ColourRun {
+ public:
+  static ColourRun Tail(const ParticleDraw& d);
+  static ColourRun Head(const ParticleDraw& d);
+  int32_t colour() const {
+    return ColourValue(plat::TruncToInt32(r_), plat::TruncToInt32(g_), plat::TruncToInt32(b_));
+  }
+  void step() {
+    r_ += dr_;
+    g_ += dg_;
+    b_ += db_;
+  }
+
+ private:
+  // From the colour in the three fields, stepping up (direction 1) or down (-1).
+  ColourRun(const Event& style, I32Field r, I32Field g, I32Field b, float direction);
+  float r_, g_, b_, dr_, dg_, db_;
+};
+
+// Trail indices from `from` down to `to` (none when from < to).
+struct TrailRun {
+  int32_t from, to;
+};
+// Alive: every point, oldest first; dying: the -age oldest points.
+TrailRun PointWalk(const ParticleDraw& d);
+// Alive: the points no older than the particle; dying: as PointWalk.
+TrailRun AgeLimitedPointWalk(const ParticleDraw& d);
+// The segments T[i-1]-T[i] of a segment walk by their i, oldest first; the head segment
+// from the particle to T[0] follows them for a living particle.
+TrailRun SegmentWalk(const ParticleDraw& d);
+
+// One value of the engine's random sequence reduced: -1, 0 or 1; 0 .. n - 1.
+int32_t RandomStep3(Engine& engine);
+int32_t RandomSpread(Engine& engine, int32_t n);
+
+using PixelWrite = int32_t (*)(Engine&, int32_t x, int32_t y, int32_t colour);
+using LineDraw = int32_t (*)(Engine&, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                             int32_t colour, int32_t clipMode);
+
+// The pixel routines of one depth; a style is one template over them.
+template <bool Depth32>
+struct PixelRoutines {
+  static constexpr PixelWrite plain = Depth32 ? elDraw::PutPixel32 : elDraw::PutPixel16;
+  static constexpr PixelWrite add = Depth32 ? elDraw::PutPixelAdd32 : elDraw::PutPixelAdd16;
+  static constexpr PixelWrite smear =
+      Depth32 ? elDraw::PutPixelAddFromLeft32 : elDraw::PutPixelAddFromLeft16;
+  static constexpr LineDraw line = Depth32 ? elDraw::DrawLine32 : elDraw::DrawLine16;
+  static constexpr LineDraw lineAdd = Depth32 ? elDraw::DrawLineAdd32 : elDraw::DrawLineAdd16;
+};
+
+// Every line of the styles tests each of its pixels against the clip rectangle.
+constexpr int32_t kClipEachPixel = 1;
+
+}  // namespace orvel
