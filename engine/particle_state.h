@@ -3,7 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace orvel {
@@ -32,6 +31,32 @@ struct ParticleArray {
   }
 };
 
+// The arrays by event index, one slot per index up to the highest one held, so that a
+// lookup is one bounds test and one load; a slot without an array reads as none.
+class ParticleArrayTable {
+ public:
+  // The array at index (>= 0), made empty when there was none.
+  ParticleArray& operator[](int32_t index) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    slots_[i].held = true;
+    return slots_[i].array;
+  }
+  // The array at index; null for an index without one, negative ones included.
+  ParticleArray* find(int32_t index) {
+    const size_t i = static_cast<size_t>(index);
+    return index >= 0 && i < slots_.size() && slots_[i].held ? &slots_[i].array : nullptr;
+  }
+  void clear() { slots_.clear(); }
+
+ private:
+  struct Slot {
+    bool held = false;
+    ParticleArray array;
+  };
+  std::vector<Slot> slots_;
+};
+
 struct Engine;
 
 // Bursts that may run inside one another: a chain of sub-emitters that leads back to an
@@ -39,7 +64,7 @@ struct Engine;
 constexpr int32_t kMaxBurstNesting = 16;
 
 struct ParticleState {
-  std::map<int32_t, ParticleArray> arrays;  // by event index
+  ParticleArrayTable arrays;  // by event index
   // Bursts in progress, the outermost counted as 1.
   int32_t burstDepth = 0;
   // Emitter updates walking their arrays; while one runs, a reallocation of the arrays

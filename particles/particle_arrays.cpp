@@ -59,8 +59,7 @@ void ReallocateParticleArrays(Engine& engine) {
 }
 
 ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex) {
-  auto it = engine.particles.arrays.find(eventIndex);
-  return it == engine.particles.arrays.end() ? nullptr : &it->second;
+  return engine.particles.arrays.find(eventIndex);
 }
 
 void AppendParticle(plat::Bytes& out, const Particle& p) {
