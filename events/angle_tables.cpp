@@ -1,6 +1,8 @@
 #include "events/angle_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/engine.h"
 #include "platform/crt.h"
@@ -83,13 +85,62 @@ int32_t AngleFromVector(const Engine& engine, double dx, double dy) {
   return AngleOfVector(engine, dx, dy);
 }
 
+namespace {
+
+// atan2(y, x) for finite y and x, not both zero, within kArcTangentError radians: the
+// octant by the signs and sizes of the two, then the arc tangent of a ratio u with
+// |u| <= tan(pi / 8) (the ratio of the smaller to the larger, or past tan(pi / 8) the
+// ratio shifted by pi / 4), by its series to u^15. The series alternates with falling
+// terms, so what it leaves out is below |u|^17 / 17 < 1.9e-8; the rounding of the few
+// operations in double adds a few parts in 10^16.
+constexpr double kArcTangentError = 2e-8;
+
+double ApproximateArcTangent(double y, double x) {
+  constexpr double kTanEighthTurn = 0.41421356237309503;
+  constexpr double kQuarterPi = std::numbers::pi / 4;
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const double small = std::min(ax, ay), large = std::max(ax, ay);
+  double u, base;
+  if (small <= kTanEighthTurn * large) {
+    u = small / large;
+    base = 0;
+  } else {
+    u = (small - large) / (small + large);
+    base = kQuarterPi;
+  }
+  const double s = u * u;
+  double series = -1.0 / 15;
+  series = series * s + 1.0 / 13;
+  series = series * s - 1.0 / 11;
+  series = series * s + 1.0 / 9;
+  series = series * s - 1.0 / 7;
+  series = series * s + 1.0 / 5;
+  series = series * s - 1.0 / 3;
+  series = series * s + 1.0;
+  double a = base + u * series;  // the angle in [0, pi / 4] of small over large
+  if (ay > ax) a = std::numbers::pi / 2 - a;
+  if (x < 0) a = std::numbers::pi - a;
+  return std::signbit(y) ? -a : a;
+}
+
+}  // namespace
+
 int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t previous) {
   if (vx == 0 && vy == 0) return previous;
   const SceneFileState& s = engine.sceneFile;
+  const double step = static_cast<double>(s.radiansPerStepF);
+  const double x = static_cast<double>(vx), negY = -static_cast<double>(vy);
   // The arc tangent in double, as for AngleFromVector; only the step is the float one.
-  return RoundAngle(std::atan2(static_cast<double>(vx), -static_cast<double>(vy)) /
-                        static_cast<double>(s.radiansPerStepF),
-                    s.angleSteps);
+  // The approximation gives the same rounded step whenever its quotient lies farther
+  // than its error from the nearest rounding boundary (a half step); closer ones, and
+  // values and steps the error does not hold for, take the exact arc tangent.
+  if (std::isfinite(x) && std::isfinite(negY) && step >= 1e-6 && step <= 1e6) {
+    const double q = ApproximateArcTangent(x, negY) / step;
+    const double magnitude = std::fabs(q);
+    if (std::fabs(magnitude - std::floor(magnitude) - 0.5) * step > kArcTangentError)
+      return RoundAngle(q, s.angleSteps);
+  }
+  return RoundAngle(std::atan2(x, negY) / step, s.angleSteps);
 }
 
 double SinOfAngle(const Engine& engine, int32_t a) {

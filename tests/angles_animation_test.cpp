@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "events/angle_tables.h"
@@ -42,6 +46,69 @@ TEST(Angles, RoundingHalfAwayFromZero) {
   EXPECT_EQ(orvel::RoundAngle(-0.6, 256), 255);
   EXPECT_EQ(orvel::RoundAngle(0.5, 256), 1);
   EXPECT_EQ(orvel::RoundAngle(0.49, 256), 0);
+}
+
+// The velocity angle against its exact form, the arc tangent in double over the float
+// step: on random bit patterns (every exponent, NaN and infinities among them), on
+// velocities of everyday sizes, on vectors a few float steps from every rounding
+// boundary, and on every pair of signed zeros, denormals, axes, the largest floats,
+// infinities and NaN.
+TEST(Angles, FromVelocityMatchesTheExactArcTangent) {
+  for (const int32_t steps : {256, 4096}) {
+    ScriptEngine s(4, steps);
+    const double step = static_cast<double>(s.engine.sceneFile.radiansPerStepF);
+    int failures = 0;
+    const auto check = [&](float vx, float vy) {
+      const int32_t want =
+          vx == 0 && vy == 0
+              ? -7
+              : orvel::RoundAngle(
+                    std::atan2(static_cast<double>(vx), -static_cast<double>(vy)) / step, steps);
+      const int32_t got = orvel::AngleFromVelocity(s.engine, vx, vy, -7);
+      if (got != want && ++failures <= 10)
+        ADD_FAILURE() << steps << " steps: " << std::hexfloat << vx << ", " << vy << " gives "
+                      << got << ", not " << want;
+    };
+    std::mt19937 bits(static_cast<uint32_t>(steps));
+    std::uniform_real_distribution<float> everyday(-50.0f, 50.0f);
+    for (int k = 0; k < 1'000'000; ++k) {
+      check(std::bit_cast<float>(static_cast<uint32_t>(bits())),
+            std::bit_cast<float>(static_cast<uint32_t>(bits())));
+      check(everyday(bits), everyday(bits));
+    }
+    for (int32_t k = -steps; k < steps; ++k) {
+      const double boundary = (k + 0.5) * step;
+      for (const double radius : {1e-3, 0.7, 3.0, 1e4}) {
+        const float x0 = static_cast<float>(std::sin(boundary) * radius);
+        const float y0 = static_cast<float>(-std::cos(boundary) * radius);
+        for (int dx = -3; dx <= 3; ++dx)
+          for (int dy = -3; dy <= 3; ++dy) {
+            float x = x0, y = y0;
+            for (int n = 0; n < std::abs(dx); ++n) x = std::nextafter(x, dx < 0 ? -1e30f : 1e30f);
+            for (int n = 0; n < std::abs(dy); ++n) y = std::nextafter(y, dy < 0 ? -1e30f : 1e30f);
+            check(x, y);
+          }
+      }
+    }
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           std::numeric_limits<float>::denorm_min(),
+                           -std::numeric_limits<float>::denorm_min(),
+                           0x1.fffffcp-127f,
+                           std::numeric_limits<float>::min(),
+                           1.0f,
+                           -1.0f,
+                           3.0f,
+                           -3.0f,
+                           std::numeric_limits<float>::max(),
+                           -std::numeric_limits<float>::max(),
+                           kInf,
+                           -kInf,
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const float x : edges)
+      for (const float y : edges) check(x, y);
+  }
 }
 
 TEST(Angles, SineTablesAndUnitVectors) {
