@@ -3,14 +3,15 @@
 // a script that rewrites particleCount or trailLength never leads a loop outside the
 // array.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "engine/event_record.h"
 #include "engine/particle_state.h"
+#include "particles/particle_arrays.h"
 
 namespace orvel {
-
-struct Engine;
 
 struct EmitterParticles {
   Event* emitter = nullptr;  // null: the index names no particle event with an array
@@ -26,7 +27,15 @@ struct EmitterParticles {
 };
 
 // The event at index when it is of kind 15 or 16 and has a particle array; an empty
-// view otherwise.
-EmitterParticles ParticlesOf(Engine& engine, int32_t index);
+// view otherwise. Inline: every particle moved takes it.
+inline EmitterParticles ParticlesOf(Engine& engine, int32_t index) {
+  Event* e = EventAt(engine.events, index);
+  if (!e || !IsParticleKind(e->get(fld::kind))) return {};
+  ParticleArray* a = ParticleArrayOf(engine, index);
+  if (!a || a->count <= 0) return {};
+  const int32_t count = std::min(e->get(fld::particleCount), a->count);
+  const int32_t trail = std::clamp(e->get(fld::trailLength), int32_t{0}, a->trailLength);
+  return {e, a, std::max(count, int32_t{0}), trail};
+}
 
 }  // namespace orvel

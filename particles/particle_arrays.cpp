@@ -58,10 +58,6 @@ void ReallocateParticleArrays(Engine& engine) {
   AllocateParticleArrays(engine);
 }
 
-ParticleArray* ParticleArrayOf(Engine& engine, int32_t eventIndex) {
-  return engine.particles.arrays.find(eventIndex);
-}
-
 void AppendParticle(plat::Bytes& out, const Particle& p) {
   plat::AppendLe32(out, static_cast<uint32_t>(p.age));
   for (float f : {p.x, p.y, p.width, p.height, p.vx, p.vy, p.direction, p.speed})

@@ -29,9 +29,25 @@ ParticleBox CollisionBox(MovingParticle& m) {
           t->get(fld::cHitY2) - cy};
 }
 
+// The float division by the tile size. A power of two divides as the product by its
+// reciprocal, which is exact: both round the same real number, so every quotient is
+// the same; other sizes divide.
+class TileDivisor {
+ public:
+  explicit TileDivisor(int32_t tileSize)
+      : size_(static_cast<float>(tileSize)),
+        inverse_(1.0f / size_),
+        powerOfTwo_(tileSize > 0 && (tileSize & (tileSize - 1)) == 0) {}
+  float divide(float v) const { return powerOfTwo_ ? v * inverse_ : v / size_; }
+
+ private:
+  float size_, inverse_;
+  bool powerOfTwo_;
+};
+
 // The cell a box side at a position lies in, divided toward zero.
-int32_t CellAt(float position, int64_t side, int32_t tileSize) {
-  return plat::TruncToInt32((position + static_cast<float>(side)) / static_cast<float>(tileSize));
+int32_t CellAt(float position, int64_t side, const TileDivisor& tile) {
+  return plat::TruncToInt32(tile.divide(position + static_cast<float>(side)));
 }
 
 struct Cells {
@@ -147,9 +163,9 @@ struct Contact {
   void fire(SubEmitter variant) { FireSubEmitter(m.engine, m.emitterIndex, m.slot, variant); }
 };
 
-Cells CellsOf(const ParticleBox& box, float x, float y, int32_t tileSize) {
-  return {CellAt(x, box.left, tileSize), CellAt(y, box.top, tileSize),
-          CellAt(x, box.right, tileSize), CellAt(y, box.bottom, tileSize)};
+Cells CellsOf(const ParticleBox& box, float x, float y, const TileDivisor& tile) {
+  return {CellAt(x, box.left, tile), CellAt(y, box.top, tile), CellAt(x, box.right, tile),
+          CellAt(y, box.bottom, tile)};
 }
 
 // The cells within the map; an empty range where the box lies wholly beside it.
@@ -163,7 +179,7 @@ Cells LimitedToMap(Cells c, const MapRecord& map) {
 void CollideWithTiles(MovingParticle& m, float x0, float y0) {
   const MapRecord* map = TiledMapOfLayer(m.engine, m.emitter.get(fld::mapEvent));
   if (!map) return;
-  const int32_t ts = map->tileSize;
+  const TileDivisor ts(map->tileSize);
   const ParticleBox box = CollisionBox(m);
   const int32_t tileMin = m.emitter.get(fld::tileMin);
   Contact contact{m,
