@@ -17,9 +17,12 @@ using ParticleMove = void (*)(MovingParticle& m);
 
 void StayInPlace(MovingParticle&) {}
 
+// The record's fields are read before the particle is written: a write through a float
+// may alias the record's bytes, so a field read after one is loaded again.
 void Accelerate(MovingParticle& m) {
-  m.p.vx += m.emitter.get(fld::accelX) * 0.01;
-  m.p.vy += m.emitter.get(fld::accelY) * 0.01;
+  const int32_t ax = m.emitter.get(fld::accelX), ay = m.emitter.get(fld::accelY);
+  m.p.vx += ax * 0.01;
+  m.p.vy += ay * 0.01;
 }
 
 // The speed within maxSpeed and minSpeed (hundredths), when either is set; the lower
@@ -61,11 +64,14 @@ double WalkStep(double u, int32_t range, int32_t offset, int32_t wind) {
 }
 
 void MoveRandomWalk(MovingParticle& m) {
+  const Event& e = m.emitter;
+  const int32_t rangeX = e.get(fld::walkRangeX), offsetX = e.get(fld::walkOffsetX);
+  const int32_t rangeY = e.get(fld::walkRangeY), offsetY = e.get(fld::walkOffsetY);
+  const int32_t windX = e.get(fld::windX), windY = e.get(fld::windY);
   const double u = m.engine.random.next() / 32768.0;
   const double v = m.engine.random.next() / 32768.0;
-  const Event& e = m.emitter;
-  const double wx = WalkStep(u, e.get(fld::walkRangeX), e.get(fld::walkOffsetX), e.get(fld::windX));
-  const double wy = WalkStep(v, e.get(fld::walkRangeY), e.get(fld::walkOffsetY), e.get(fld::windY));
+  const double wx = WalkStep(u, rangeX, offsetX, windX);
+  const double wy = WalkStep(v, rangeY, offsetY, windY);
   Accelerate(m);
   m.p.vx += wx;
   m.p.vy += wy;
