@@ -1,12 +1,14 @@
 // What the draw styles share: the particle being drawn with the events it comes from,
 // its screen points, the colours of the style event (start, end, by age, along the
-// trail), the trail walks, the random offsets, and the 16-bit or 32-bit pixel routines a
-// style is written over.
+// trail), the trail walks, the random offsets, and the 16-bit or 32-bit pens and line
+// routines a style is written over.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
+#include "draw/locked_target.h"
 #include "draw/primitives.h"
+#include "engine/draw_state.h"
 #include "engine/emitter_fields.h"
 #include "engine/event_record.h"
 #include "engine/particle_state.h"
@@ -99,20 +101,46 @@ TrailRun SegmentWalk(const ParticleDraw& d);
 int32_t RandomStep3(Engine& engine);
 int32_t RandomSpread(Engine& engine, int32_t n);
 
-using PixelWrite = int32_t (*)(Engine&, int32_t x, int32_t y, int32_t colour);
 using LineDraw = int32_t (*)(Engine&, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                              int32_t colour, int32_t clipMode);
 
-// The pixel routines of one depth; a style is one template over them.
+// The line routines of one depth; a line style is one template over them.
 template <bool Depth32>
 struct PixelRoutines {
-  static constexpr PixelWrite plain = Depth32 ? elDraw::PutPixel32 : elDraw::PutPixel16;
-  static constexpr PixelWrite add = Depth32 ? elDraw::PutPixelAdd32 : elDraw::PutPixelAdd16;
-  static constexpr PixelWrite smear =
-      Depth32 ? elDraw::PutPixelAddFromLeft32 : elDraw::PutPixelAddFromLeft16;
   static constexpr LineDraw line = Depth32 ? elDraw::DrawLine32 : elDraw::DrawLine16;
   static constexpr LineDraw lineAdd = Depth32 ? elDraw::DrawLineAdd32 : elDraw::DrawLineAdd16;
 };
+
+// How a pen writes a pixel: the colour itself, the pixel plus the colour, or the left
+// neighbour plus the colour.
+enum class PixelOp { Plain, Add, AddFromLeft };
+
+// Single pixels of one kind written onto the locked render target of one depth, read
+// once per particle; a dot style is one template over the depth.
+template <bool Depth32, PixelOp Op>
+class Pen {
+ public:
+  explicit Pen(const DrawState& d) : target_(d) {}
+  elDraw::ScreenColour colour(int32_t colour) const { return target_.colour(colour); }
+  void operator()(ScreenPoint p, const elDraw::ScreenColour& c) const {
+    if constexpr (Op == PixelOp::Plain)
+      target_.put(p.x, p.y, c);
+    else if constexpr (Op == PixelOp::Add)
+      target_.putAdd(p.x, p.y, c);
+    else
+      target_.putAddFromLeft(p.x, p.y, c);
+  }
+  void operator()(ScreenPoint p, int32_t colour) const { (*this)(p, this->colour(colour)); }
+
+ private:
+  elDraw::LockedTarget<Depth32 ? 32 : 16> target_;
+};
+template <bool Depth32>
+using PlainPen = Pen<Depth32, PixelOp::Plain>;
+template <bool Depth32>
+using AddPen = Pen<Depth32, PixelOp::Add>;
+template <bool Depth32>
+using SmearPen = Pen<Depth32, PixelOp::AddFromLeft>;
 
 // Every line of the styles tests each of its pixels against the clip rectangle.
 constexpr int32_t kClipEachPixel = 1;
