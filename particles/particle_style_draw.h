@@ -85,6 +85,10 @@ class ColourRun {
   float r_, g_, b_, dr_, dg_, db_;
 };
 
+// The colours of the tail run after 0 .. steps - 1 steps (steps >= 1), made once for the
+// style event's settings and kept in the style state until they change.
+const int32_t* TailRunColoursOf(const ParticleDraw& d, int32_t steps);
+
 // Trail indices from `from` down to `to` (none when from < to).
 struct TrailRun {
   int32_t from, to;

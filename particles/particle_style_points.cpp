@@ -24,11 +24,9 @@ void PutCross(const Pen& pen, ScreenPoint p, int32_t colour, CrossOrder order) {
 // Trail points of the run in the tail-run colour, oldest first.
 template <class Pen>
 void PutTrailDots(const ParticleDraw& d, const Pen& pen, TrailRun run) {
-  ColourRun colour = ColourRun::Tail(d);
-  for (int32_t i = run.from; i >= run.to; --i) {
-    pen(d.point(i), colour.colour());
-    colour.step();
-  }
+  if (run.from < run.to) return;
+  const int32_t* colour = TailRunColoursOf(d, run.from - run.to + 1);
+  for (int32_t i = run.from; i >= run.to; --i) pen(d.point(i), *colour++);
 }
 
 // The particle, then four pixels a random walk away from it.
