@@ -30,6 +30,11 @@ inline ScreenPoint Offset(ScreenPoint p, int32_t dx, int32_t dy) {
   return {WrapAdd(p.x, dx), WrapAdd(p.y, dy)};
 }
 
+// A position on the screen: truncated, plus the anchor.
+inline ScreenPoint OnScreen(float x, float y, int32_t anchorX, int32_t anchorY) {
+  return {WrapAdd(plat::TruncToInt32(x), anchorX), WrapAdd(plat::TruncToInt32(y), anchorY)};
+}
+
 // The particle in its slot of the owner's array and the style event whose colours,
 // steps, anchor and sprite settings draw it. For an emitter both events are the same.
 struct ParticleDraw {
@@ -46,9 +51,7 @@ struct ParticleDraw {
   // The particle and trail point i on the screen: truncated, plus the style's anchor.
   ScreenPoint head() const { return onScreen(particle.x, particle.y); }
   ScreenPoint point(int32_t i) const { return onScreen(trail[i].x, trail[i].y); }
-  ScreenPoint onScreen(float x, float y) const {
-    return {WrapAdd(plat::TruncToInt32(x), anchorX), WrapAdd(plat::TruncToInt32(y), anchorY)};
-  }
+  ScreenPoint onScreen(float x, float y) const { return OnScreen(x, y, anchorX, anchorY); }
 };
 
 // A colour value 0x00BBGGRR from the low byte of each channel.

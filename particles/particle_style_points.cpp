@@ -21,12 +21,17 @@ void PutCross(const Pen& pen, ScreenPoint p, int32_t colour, CrossOrder order) {
   pen(p, c);
 }
 
-// Trail points of the run in the tail-run colour, oldest first.
+// Trail points of the run in the tail-run colour, oldest first. The pen and the trail
+// are taken into locals, which the pixel writes cannot reach, so that they stay in
+// registers.
 template <class Pen>
-void PutTrailDots(const ParticleDraw& d, const Pen& pen, TrailRun run) {
+void PutTrailDots(const ParticleDraw& d, Pen pen, TrailRun run) {
   if (run.from < run.to) return;
   const int32_t* colour = TailRunColoursOf(d, run.from - run.to + 1);
-  for (int32_t i = run.from; i >= run.to; --i) pen(d.point(i), *colour++);
+  const TrailPoint* trail = d.trail;
+  const int32_t anchorX = d.anchorX, anchorY = d.anchorY;
+  for (int32_t i = run.from; i >= run.to; --i)
+    pen(OnScreen(trail[i].x, trail[i].y, anchorX, anchorY), *colour++);
 }
 
 // The particle, then four pixels a random walk away from it.
