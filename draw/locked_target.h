@@ -51,15 +51,15 @@ class LockedTarget {
     pitch_ = d.lockPitchPixels;
     width_ = d.lockWidth;
     height_ = d.lockHeight;
-    clip_ = ClipWithin(d, d.lockWidth, d.lockHeight);
+    clip_ = ClipWithin(d, d.lockWidth, d.lockHeight).narrow();  // within the surface
   }
 
   bool open() const { return pixels_ != nullptr; }
-  const WideRect& clip() const { return clip_; }
+  WideRect clip() const { return {clip_.left, clip_.top, clip_.right, clip_.bottom}; }
   bool inside(int64_t x, int64_t y) const {
     return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
   }
-  Pixel& at(int64_t x, int64_t y) const { return pixels_[y * pitch_ + x]; }
+  Pixel& at(int64_t x, int64_t y) const { return pixels_[y * int64_t{pitch_} + x]; }
 
   ScreenColour colour(int32_t colour) const {
     const uint32_t c = static_cast<uint32_t>(colour);
@@ -108,8 +108,9 @@ class LockedTarget {
   }
 
   Pixel* pixels_ = nullptr;
-  int64_t pitch_ = 0, width_ = 0, height_ = 0;
-  WideRect clip_;  // empty unless open
+  // Kept small (int32 values, as in the draw state) since the styles copy it per particle.
+  int32_t pitch_ = 0, width_ = 0, height_ = 0;
+  plat::Rect clip_{};  // empty unless open
   uint32_t redMax_, greenMax_, blueMax_;
   uint16_t redShift_, greenShift_, blueShift_;
 };

@@ -60,12 +60,36 @@ inline int32_t ColourValue(int32_t r, int32_t g, int32_t b) {
                               ((static_cast<uint32_t>(g) & 255) << 8) |
                               ((static_cast<uint32_t>(b) & 255) << 16));
 }
-int32_t StartColour(const ParticleDraw& d);
-int32_t EndColour(const ParticleDraw& d);
+inline int32_t StartColour(const ParticleDraw& d) {
+  const Event& s = d.style;
+  return ColourValue(s.get(fld::startRed), s.get(fld::startGreen), s.get(fld::startBlue));
+}
+inline int32_t EndColour(const ParticleDraw& d) {
+  const Event& s = d.style;
+  return ColourValue(s.get(fld::endRed), s.get(fld::endGreen), s.get(fld::endBlue));
+}
 // The start colour less `age` life steps, in double.
-int32_t LifeColour(const ParticleDraw& d, int32_t age);
+inline int32_t LifeColour(const ParticleDraw& d, int32_t age) {
+  const Event& s = d.style;
+  auto channel = [&](I32Field start, F32Field step) {
+    return plat::TruncToInt32(static_cast<double>(s.get(start)) -
+                              static_cast<double>(age) * static_cast<double>(s.get(step)));
+  };
+  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
+                     channel(fld::startGreen, fld::lifeStepGreen),
+                     channel(fld::startBlue, fld::lifeStepBlue));
+}
 // The same with the age taken as a single-precision float and worked in float.
-int32_t LifeColourSingle(const ParticleDraw& d, int32_t age);
+inline int32_t LifeColourSingle(const ParticleDraw& d, int32_t age) {
+  const Event& s = d.style;
+  const float a = static_cast<float>(age);
+  auto channel = [&](I32Field start, F32Field step) {
+    return plat::TruncToInt32(static_cast<float>(s.get(start)) - a * s.get(step));
+  };
+  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
+                     channel(fld::startGreen, fld::lifeStepGreen),
+                     channel(fld::startBlue, fld::lifeStepBlue));
+}
 
 // The colour stepped once per trail point or segment: a tail run starts at the end
 // colour and rises by the trail steps, a head run starts at the start colour and falls.
@@ -96,13 +120,26 @@ const int32_t* TailRunColoursOf(const ParticleDraw& d, int32_t steps);
 struct TrailRun {
   int32_t from, to;
 };
-// Alive: every point, oldest first; dying: the -age oldest points.
-TrailRun PointWalk(const ParticleDraw& d);
+// Alive: every point, oldest first; dying: the -age oldest points. A dying particle's
+// age runs from -1 - trailLength up to -1; an age below that (the record's trail changed
+// under the array) still stays within the trail.
+inline TrailRun PointWalk(const ParticleDraw& d) {
+  const int32_t last = d.trailLength;
+  if (d.alive()) return {last, 0};
+  return {last, std::max(last + d.particle.age + 1, 0)};
+}
 // Alive: the points no older than the particle; dying: as PointWalk.
-TrailRun AgeLimitedPointWalk(const ParticleDraw& d);
+inline TrailRun AgeLimitedPointWalk(const ParticleDraw& d) {
+  if (d.alive()) return {std::min(d.particle.age, d.trailLength), 0};
+  return PointWalk(d);
+}
 // The segments T[i-1]-T[i] of a segment walk by their i, oldest first; the head segment
 // from the particle to T[0] follows them for a living particle.
-TrailRun SegmentWalk(const ParticleDraw& d);
+inline TrailRun SegmentWalk(const ParticleDraw& d) {
+  const int32_t last = d.trailLength;
+  if (d.alive()) return {std::min(d.particle.age, last), 1};
+  return {last, std::max(last + d.particle.age + 2, 1)};
+}
 
 // One value of the engine's random sequence reduced: -1, 0 or 1; 0 .. n - 1.
 int32_t RandomStep3(Engine& engine);
