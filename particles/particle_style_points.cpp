@@ -21,11 +21,12 @@ void PutCross(const Pen& pen, ScreenPoint p, int32_t colour, CrossOrder order) {
   pen(p, c);
 }
 
-// Trail points of the run in the tail-run colour, oldest first. The pen and the trail
-// are taken into locals, which the pixel writes cannot reach, so that they stay in
-// registers.
+// Trail points of the run in the tail-run colour, oldest first. Inlined into the style,
+// the style's own pen stays in registers; the trail and anchor are taken into locals,
+// which the pixel writes (through a pointer that may alias anything) cannot reach.
 template <class Pen>
-void PutTrailDots(const ParticleDraw& d, Pen pen, TrailRun run) {
+[[gnu::always_inline]] inline void PutTrailDots(const ParticleDraw& d, const Pen& pen,
+                                                TrailRun run) {
   if (run.from < run.to) return;
   const int32_t* colour = TailRunColoursOf(d, run.from - run.to + 1);
   const TrailPoint* trail = d.trail;
