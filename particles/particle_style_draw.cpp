@@ -1,8 +1,5 @@
 #include "particles/particle_style_draw.h"
 
-#include <array>
-#include <bit>
-
 #include "engine/engine.h"
 
 namespace orvel {
@@ -19,26 +16,13 @@ ColourRun ColourRun::Tail(const ParticleDraw& d) {
   return ColourRun(d.style, fld::endRed, fld::endGreen, fld::endBlue, 1.0f);
 }
 
-const int32_t* TailRunColoursOf(const ParticleDraw& d, int32_t steps) {
-  TailRunColours& kept = d.engine.particleStyles.tailRun;
-  const Event& s = d.style;
-  const std::array<uint32_t, 6> settings = {static_cast<uint32_t>(s.get(fld::endRed)),
-                                            static_cast<uint32_t>(s.get(fld::endGreen)),
-                                            static_cast<uint32_t>(s.get(fld::endBlue)),
-                                            std::bit_cast<uint32_t>(s.get(fld::trailStepRed)),
-                                            std::bit_cast<uint32_t>(s.get(fld::trailStepGreen)),
-                                            std::bit_cast<uint32_t>(s.get(fld::trailStepBlue))};
-  const size_t wanted = static_cast<size_t>(steps);
-  if (settings != kept.settings || kept.colours.size() < wanted) {
-    kept.settings = settings;
-    kept.colours.clear();
-    ColourRun run = ColourRun::Tail(d);
-    for (size_t k = 0; k < wanted; ++k) {
-      kept.colours.push_back(run.colour());
-      run.step();
-    }
+void MakeTailRunColours(const ParticleDraw& d, TailRunColours& kept, size_t steps) {
+  kept.colours.clear();
+  ColourRun run = ColourRun::Tail(d);
+  for (size_t k = 0; k < steps; ++k) {
+    kept.colours.push_back(run.colour());
+    run.step();
   }
-  return kept.colours.data();
 }
 
 ColourRun ColourRun::Head(const ParticleDraw& d) {

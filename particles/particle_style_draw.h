@@ -4,6 +4,9 @@
 // routines a style is written over.
 #pragma once
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "draw/locked_target.h"
@@ -113,8 +116,23 @@ class ColourRun {
 };
 
 // The colours of the tail run after 0 .. steps - 1 steps (steps >= 1), made once for the
-// style event's settings and kept in the style state until they change.
-const int32_t* TailRunColoursOf(const ParticleDraw& d, int32_t steps);
+// style event's settings and kept (in the style state) until they change.
+void MakeTailRunColours(const ParticleDraw& d, TailRunColours& kept, size_t steps);
+inline const int32_t* TailRunColoursOf(const ParticleDraw& d, TailRunColours& kept, int32_t steps) {
+  const Event& s = d.style;
+  const std::array<uint32_t, 6> settings = {static_cast<uint32_t>(s.get(fld::endRed)),
+                                            static_cast<uint32_t>(s.get(fld::endGreen)),
+                                            static_cast<uint32_t>(s.get(fld::endBlue)),
+                                            std::bit_cast<uint32_t>(s.get(fld::trailStepRed)),
+                                            std::bit_cast<uint32_t>(s.get(fld::trailStepGreen)),
+                                            std::bit_cast<uint32_t>(s.get(fld::trailStepBlue))};
+  const size_t wanted = static_cast<size_t>(steps);
+  if (settings != kept.settings || kept.colours.size() < wanted) {
+    kept.settings = settings;
+    MakeTailRunColours(d, kept, wanted);
+  }
+  return kept.colours.data();
+}
 
 // Trail indices from `from` down to `to` (none when from < to).
 struct TrailRun {
