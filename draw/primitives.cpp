@@ -5,68 +5,14 @@
 #include <cstdlib>
 
 #include "draw/blit_geometry.h"
+#include "draw/locked_target.h"
 #include "engine/engine.h"
 
 namespace orvel {
 namespace {
 
-template <int Bits>
-struct Depth;
-template <>
-struct Depth<16> {
-  using Pixel = plat::Pixel16;
-  static Pixel*& pixels(DrawState& d) { return d.lockPixels16; }
-};
-template <>
-struct Depth<32> {
-  using Pixel = plat::Pixel32;
-  static Pixel*& pixels(DrawState& d) { return d.lockPixels32; }
-};
-
-// The locked render target seen through the clip rectangle, which is also kept within
-// the surface's own size.
-template <int Bits>
-struct Canvas {
-  DrawState& d;
-  typename Depth<Bits>::Pixel* pixels = nullptr;
-  elDraw::WideRect clip;
-
-  explicit Canvas(DrawState& draw) : d(draw) {
-    if (!d.lockSurface || d.lockSurface != d.backBuffer || !d.backBuffer->locked()) return;
-    pixels = Depth<Bits>::pixels(d);
-    clip = elDraw::ClipWithin(d, d.lockWidth, d.lockHeight);
-  }
-  bool open() const { return pixels != nullptr; }
-  bool inside(int64_t x, int64_t y) const {
-    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-  }
-  typename Depth<Bits>::Pixel& at(int64_t x, int64_t y) const {
-    return pixels[y * d.lockPitchPixels + x];
-  }
-  // Each channel byte scaled to the screen channel's range, at its place.
-  template <class Channel>
-  uint32_t channels(int32_t colour, Channel channel) const {
-    const uint32_t c = static_cast<uint32_t>(colour);
-    return channel(c & 0xFF, d.redMax, d.redShift) |
-           channel((c >> 8) & 0xFF, d.greenMax, d.greenShift) |
-           channel((c >> 16) & 0xFF, d.blueMax, d.blueShift);
-  }
-  uint32_t convert(int32_t colour) const {
-    return channels(colour, [](uint32_t value8, uint32_t max, uint16_t shift) {
-      return ((value8 * (max + 1)) >> 8) << shift;
-    });
-  }
-  // The pixel plus the colour, channel by channel, clamped; outside the surface the
-  // pixel counts as 0.
-  uint32_t add(int64_t x, int64_t y, int32_t colour) const {
-    const bool onSurface = x >= 0 && y >= 0 && x < d.lockWidth && y < d.lockHeight;
-    const uint32_t p = onSurface ? static_cast<uint32_t>(at(x, y)) : 0;
-    return channels(colour, [p](uint32_t value8, uint32_t max, uint16_t shift) {
-      const uint32_t sum = ((p >> shift) & max) + ((value8 * (max + 1)) >> 8);
-      return std::min(sum, max) << shift;
-    });
-  }
-};
+using elDraw::LockedPixels;
+using elDraw::LockedTarget;
 
 template <int Bits>
 int32_t Lock(Engine& engine) {
@@ -82,7 +28,7 @@ int32_t Lock(Engine& engine) {
   }
   d.lockSurface = d.backBuffer;
   d.lockPitchPixels = pitch / (Bits / 8);
-  Depth<Bits>::pixels(d) = reinterpret_cast<typename Depth<Bits>::Pixel*>(bits);
+  LockedPixels<Bits>::of(d) = reinterpret_cast<typename LockedPixels<Bits>::Pixel*>(bits);
   d.lockWidth = d.backBuffer->width();
   d.lockHeight = d.backBuffer->height();
   return 1;
@@ -90,32 +36,26 @@ int32_t Lock(Engine& engine) {
 
 template <int Bits>
 int32_t PutPixel(Engine& engine, int32_t x, int32_t y, int32_t colour) {
-  Canvas<Bits> c(engine.draw);
-  if (!c.open() || !c.inside(x, y)) return 0;
-  c.at(x, y) = c.convert(colour);
-  return 1;
+  const LockedTarget<Bits> c(engine.draw);
+  return c.put(x, y, c.colour(colour));
 }
 
 template <int Bits>
 uint32_t AddToPixel(Engine& engine, int32_t x, int32_t y, int32_t colour) {
-  Canvas<Bits> c(engine.draw);
+  const LockedTarget<Bits> c(engine.draw);
   return c.open() ? c.add(x, y, colour) : 0;
 }
 
 template <int Bits>
 int32_t PutPixelAdd(Engine& engine, int32_t x, int32_t y, int32_t colour) {
-  Canvas<Bits> c(engine.draw);
-  if (!c.open() || !c.inside(x, y)) return 0;
-  c.at(x, y) = c.add(x, y, colour);
-  return 1;
+  const LockedTarget<Bits> c(engine.draw);
+  return c.putAdd(x, y, c.colour(colour));
 }
 
 template <int Bits>
 int32_t PutPixelAddFromLeft(Engine& engine, int32_t x, int32_t y, int32_t colour) {
-  Canvas<Bits> c(engine.draw);
-  if (!c.open() || !c.inside(x, y) || !c.inside(int64_t{x} - 1, y)) return 0;
-  c.at(x, y) = c.add(int64_t{x} - 1, y, colour);
-  return 1;
+  const LockedTarget<Bits> c(engine.draw);
+  return c.putAddFromLeft(x, y, c.colour(colour));
 }
 
 // The steps k = 0..kMax of a Bresenham walk from (main0, minor0) along the main axis,
@@ -147,30 +87,29 @@ void WalkLine(int64_t main0, int64_t minor0, int64_t dMain, int64_t dMinor, int6
 template <int Bits, bool Add>
 int32_t Line(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
              int32_t clipMode) {
-  Canvas<Bits> c(engine.draw);
+  const LockedTarget<Bits> c(engine.draw);
   if (!c.open()) return 0;
   if (clipMode == 0 && (!c.inside(x1, y1) || !c.inside(x2, y2))) return 0;
-  const uint32_t pixel = c.convert(colour);
+  const elDraw::ScreenColour pixel = c.colour(colour);
   auto put = [&](int64_t x, int64_t y) {
-    if (!c.inside(x, y)) return;
     if (Add)
-      c.at(x, y) = c.add(x, y, colour);
+      c.putAdd(x, y, pixel);
     else
-      c.at(x, y) = pixel;
+      c.put(x, y, pixel);
   };
   const int64_t dx = std::llabs(int64_t{x2} - x1), dy = std::llabs(int64_t{y2} - y1);
   if (dx > dy) {
     const bool firstStarts = x1 <= x2;
     const int64_t sx = firstStarts ? x1 : x2, sy = firstStarts ? y1 : y2;
     const int64_t ey = firstStarts ? y2 : y1;
-    WalkLine(sx, sy, dx, dy, ey > sy ? 1 : -1, dx, c.clip.left, c.clip.right,
+    WalkLine(sx, sy, dx, dy, ey > sy ? 1 : -1, dx, c.clip().left, c.clip().right,
              [&](int64_t x, int64_t y) { put(x, y); });
   } else {
     const bool firstStarts = y1 <= y2;
     const int64_t sx = firstStarts ? x1 : x2, sy = firstStarts ? y1 : y2;
     const int64_t ex = firstStarts ? x2 : x1;
-    WalkLine(sy, sx, dy, dx, ex > sx ? 1 : -1, std::max<int64_t>(dy - 1, 0), c.clip.top,
-             c.clip.bottom, [&](int64_t y, int64_t x) { put(x, y); });
+    WalkLine(sy, sx, dy, dx, ex > sx ? 1 : -1, std::max<int64_t>(dy - 1, 0), c.clip().top,
+             c.clip().bottom, [&](int64_t y, int64_t x) { put(x, y); });
   }
   return 1;
 }
@@ -206,21 +145,21 @@ int32_t Ellipse(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
   if (rx <= 0) return 0;
   if (cy + ry >= d.clipBottom) ry -= 1;
   if (ry <= 0) return 0;
-  Canvas<Bits> c(engine.draw);
+  const LockedTarget<Bits> c(engine.draw);
   if (!c.open()) return 0;
-  const uint32_t pixel = c.convert(colour);
+  const elDraw::ScreenColour pixel = c.colour(colour);
 
   // Worked in a frame whose u axis is the long one: for a wide box u is x, else y. The
   // eight points are (cu +- y, cv +- s(x)) and (cu +- x, cv +- s(y)), s(t) = t * minor / R.
   const bool wide = ry < rx;
   const int64_t R = wide ? rx : ry, minorR = wide ? ry : rx;
   const int64_t cu = wide ? cx : cy, cv = wide ? cy : cx;
-  const elDraw::WideRect& clip = c.clip;
+  const elDraw::WideRect& clip = c.clip();
   const int64_t uLo = wide ? clip.left : clip.top, uHi = wide ? clip.right : clip.bottom;
   const int64_t vLo = wide ? clip.top : clip.left, vHi = wide ? clip.bottom : clip.right;
   auto put = [&](int64_t u, int64_t v) {
     const int64_t x = wide ? u : v, y = wide ? v : u;
-    if (c.inside(x, y)) c.at(x, y) = pixel;
+    c.put(x, y, pixel);
   };
   auto plot8 = [&](int64_t x, int64_t y) {
     const int64_t sx = x * minorR / R, sy = y * minorR / R;

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace orvel {
 
@@ -17,8 +18,16 @@ using ParticleStyleHandler = void (*)(const ParticleDraw& draw);
 // What an empty slot does: nothing.
 inline void NoParticleStyle(const ParticleDraw&) {}
 
+// The colours of a tail run along a trail (from the end colour by the trail steps), kept
+// for the settings they were made from: every particle of an emitter walks the same run.
+struct TailRunColours {
+  std::array<uint32_t, 6> settings{};  // end red, green, blue and the three steps, as bits
+  std::vector<int32_t> colours;        // after 0, 1, 2 ... steps
+};
+
 struct ParticleStyleState {
   std::array<ParticleStyleHandler, kParticleStyleCount> particleStyleTable{};
+  TailRunColours tailRun;
 
   ParticleStyleState() { particleStyleTable.fill(NoParticleStyle); }
 };

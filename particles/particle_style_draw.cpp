@@ -4,38 +4,6 @@
 
 namespace orvel {
 
-int32_t StartColour(const ParticleDraw& d) {
-  const Event& s = d.style;
-  return ColourValue(s.get(fld::startRed), s.get(fld::startGreen), s.get(fld::startBlue));
-}
-
-int32_t EndColour(const ParticleDraw& d) {
-  const Event& s = d.style;
-  return ColourValue(s.get(fld::endRed), s.get(fld::endGreen), s.get(fld::endBlue));
-}
-
-int32_t LifeColour(const ParticleDraw& d, int32_t age) {
-  const Event& s = d.style;
-  auto channel = [&](I32Field start, F32Field step) {
-    return plat::TruncToInt32(static_cast<double>(s.get(start)) -
-                              static_cast<double>(age) * static_cast<double>(s.get(step)));
-  };
-  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
-                     channel(fld::startGreen, fld::lifeStepGreen),
-                     channel(fld::startBlue, fld::lifeStepBlue));
-}
-
-int32_t LifeColourSingle(const ParticleDraw& d, int32_t age) {
-  const Event& s = d.style;
-  const float a = static_cast<float>(age);
-  auto channel = [&](I32Field start, F32Field step) {
-    return plat::TruncToInt32(static_cast<float>(s.get(start)) - a * s.get(step));
-  };
-  return ColourValue(channel(fld::startRed, fld::lifeStepRed),
-                     channel(fld::startGreen, fld::lifeStepGreen),
-                     channel(fld::startBlue, fld::lifeStepBlue));
-}
-
 ColourRun::ColourRun(const Event& s, I32Field r, I32Field g, I32Field b, float direction)
     : r_(static_cast<float>(s.get(r))),
       g_(static_cast<float>(s.get(g))),
@@ -48,27 +16,17 @@ ColourRun ColourRun::Tail(const ParticleDraw& d) {
   return ColourRun(d.style, fld::endRed, fld::endGreen, fld::endBlue, 1.0f);
 }
 
+void MakeTailRunColours(const ParticleDraw& d, TailRunColours& kept, size_t steps) {
+  kept.colours.clear();
+  ColourRun run = ColourRun::Tail(d);
+  for (size_t k = 0; k < steps; ++k) {
+    kept.colours.push_back(run.colour());
+    run.step();
+  }
+}
+
 ColourRun ColourRun::Head(const ParticleDraw& d) {
   return ColourRun(d.style, fld::startRed, fld::startGreen, fld::startBlue, -1.0f);
-}
-
-// A dying particle's age runs from -1 - trailLength up to -1; an age below that (the
-// record's trail changed under the array) still stays within the trail.
-TrailRun PointWalk(const ParticleDraw& d) {
-  const int32_t last = d.trailLength;
-  if (d.alive()) return {last, 0};
-  return {last, std::max(last + d.particle.age + 1, 0)};
-}
-
-TrailRun AgeLimitedPointWalk(const ParticleDraw& d) {
-  if (d.alive()) return {std::min(d.particle.age, d.trailLength), 0};
-  return PointWalk(d);
-}
-
-TrailRun SegmentWalk(const ParticleDraw& d) {
-  const int32_t last = d.trailLength;
-  if (d.alive()) return {std::min(d.particle.age, last), 1};
-  return {last, std::max(last + d.particle.age + 2, 1)};
 }
 
 int32_t RandomStep3(Engine& engine) {

@@ -7,43 +7,45 @@
 namespace orvel {
 namespace {
 
-template <PixelWrite Put>
-void PutAt(const ParticleDraw& d, ScreenPoint p, int32_t colour) {
-  Put(d.engine, p.x, p.y, colour);
-}
-
 // The four neighbours and the centre: right, left, below, above; the twinkle order is
 // left, right, above, below.
 enum class CrossOrder { Plain, Twinkle };
 
-template <PixelWrite Put>
-void PutCross(const ParticleDraw& d, ScreenPoint p, int32_t colour, CrossOrder order) {
+template <class Pen>
+void PutCross(const Pen& pen, ScreenPoint p, int32_t colour, CrossOrder order) {
   static constexpr int32_t kPlain[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   static constexpr int32_t kTwinkle[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   const auto& offsets = order == CrossOrder::Plain ? kPlain : kTwinkle;
-  for (const auto& o : offsets) PutAt<Put>(d, Offset(p, o[0], o[1]), colour);
-  PutAt<Put>(d, p, colour);
+  const elDraw::ScreenColour c = pen.colour(colour);
+  for (const auto& o : offsets) pen(Offset(p, o[0], o[1]), c);
+  pen(p, c);
 }
 
-// Trail points of the run in the tail-run colour, oldest first.
-template <PixelWrite Put>
-void PutTrailDots(const ParticleDraw& d, TrailRun run) {
-  ColourRun colour = ColourRun::Tail(d);
-  for (int32_t i = run.from; i >= run.to; --i) {
-    PutAt<Put>(d, d.point(i), colour.colour());
-    colour.step();
-  }
+// Trail points of the run in the tail-run colour, oldest first. Inlined into the style,
+// the style's own pen stays in registers; the trail and anchor are taken into locals,
+// which the pixel writes (through a pointer that may alias anything) cannot reach.
+template <class Pen>
+[[gnu::always_inline]] inline void PutTrailDots(const ParticleDraw& d, const Pen& pen,
+                                                TrailRun run) {
+  if (run.from < run.to) return;
+  const int32_t* colour =
+      TailRunColoursOf(d, d.engine.particleStyles.tailRun, run.from - run.to + 1);
+  const TrailPoint* trail = d.trail;
+  const int32_t anchorX = d.anchorX, anchorY = d.anchorY;
+  for (int32_t i = run.from; i >= run.to; --i)
+    pen(OnScreen(trail[i].x, trail[i].y, anchorX, anchorY), *colour++);
 }
 
 // The particle, then four pixels a random walk away from it.
-template <PixelWrite Put>
-void PutRandomChain(const ParticleDraw& d, int32_t colour) {
+template <class Pen>
+void PutRandomChain(const ParticleDraw& d, const Pen& pen, int32_t colour) {
   const ScreenPoint p = d.head();
-  PutAt<Put>(d, p, colour);
+  const elDraw::ScreenColour c = pen.colour(colour);
+  pen(p, c);
   int32_t dx = RandomStep3(d.engine);
   int32_t dy = RandomStep3(d.engine);
   for (int k = 0; k < 4; ++k) {
-    PutAt<Put>(d, Offset(p, dx, dy), colour);
+    pen(Offset(p, dx, dy), c);
     if (k == 3) break;
     dx += RandomStep3(d.engine);
     dy += RandomStep3(d.engine);
@@ -51,13 +53,14 @@ void PutRandomChain(const ParticleDraw& d, int32_t colour) {
 }
 
 // Three pixels scattered around the particle: two within 3, one within 2.
-template <PixelWrite Put>
-void PutSpray(const ParticleDraw& d, int32_t colour) {
+template <class Pen>
+void PutSpray(const ParticleDraw& d, const Pen& pen, int32_t colour) {
   const ScreenPoint p = d.head();
+  const elDraw::ScreenColour c = pen.colour(colour);
   for (int32_t n : {6, 6, 4}) {
     const int32_t dx = RandomSpread(d.engine, n) - n / 2;
     const int32_t dy = RandomSpread(d.engine, n) - n / 2;
-    PutAt<Put>(d, Offset(p, dx, dy), colour);
+    pen(Offset(p, dx, dy), c);
   }
 }
 
@@ -65,106 +68,106 @@ void PutSpray(const ParticleDraw& d, int32_t colour) {
 
 template <bool Depth32>
 void DrawParticleDot(const ParticleDraw& d) {
-  if (d.alive()) PutAt<PixelRoutines<Depth32>::plain>(d, d.head(), StartColour(d));
+  if (d.alive()) PlainPen<Depth32>(d.engine.draw)(d.head(), StartColour(d));
 }
 
 template <bool Depth32>
 void DrawParticleDotTrail(const ParticleDraw& d) {
-  constexpr PixelWrite put = PixelRoutines<Depth32>::plain;
-  PutTrailDots<put>(d, PointWalk(d));
-  if (d.alive()) PutAt<put>(d, d.head(), StartColour(d));
+  const PlainPen<Depth32> pen(d.engine.draw);
+  PutTrailDots(d, pen, PointWalk(d));
+  if (d.alive()) pen(d.head(), StartColour(d));
 }
 
 template <bool Depth32>
 void DrawParticleFadingDotChain(const ParticleDraw& d) {
   if (d.alive())
-    PutRandomChain<PixelRoutines<Depth32>::plain>(d, LifeColourSingle(d, d.particle.age));
+    PutRandomChain(d, PlainPen<Depth32>(d.engine.draw), LifeColourSingle(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleSparkle(const ParticleDraw& d) {
   if (!d.alive()) return;
   const int32_t colour = d.engine.random.next() <= 16383 ? EndColour(d) : StartColour(d);
-  PutAt<PixelRoutines<Depth32>::plain>(d, d.head(), colour);
+  PlainPen<Depth32>(d.engine.draw)(d.head(), colour);
 }
 
 template <bool Depth32>
 void DrawParticleFadingDot(const ParticleDraw& d) {
-  if (d.alive()) PutAt<PixelRoutines<Depth32>::plain>(d, d.head(), LifeColour(d, d.particle.age));
+  if (d.alive()) PlainPen<Depth32>(d.engine.draw)(d.head(), LifeColour(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleBlinkTrail(const ParticleDraw& d) {
-  constexpr PixelWrite put = PixelRoutines<Depth32>::plain;
+  const PlainPen<Depth32> pen(d.engine.draw);
   if (!d.engine.app.alternateFrame) {
-    if (d.alive()) PutAt<put>(d, d.head(), StartColour(d));
+    if (d.alive()) pen(d.head(), StartColour(d));
     return;
   }
-  PutTrailDots<put>(d, PointWalk(d));
-  if (d.alive()) PutCross<put>(d, d.head(), StartColour(d), CrossOrder::Plain);
+  PutTrailDots(d, pen, PointWalk(d));
+  if (d.alive()) PutCross(pen, d.head(), StartColour(d), CrossOrder::Plain);
 }
 
 template <bool Depth32>
 void DrawParticleFadingTwinkle(const ParticleDraw& d) {
-  constexpr PixelWrite put = PixelRoutines<Depth32>::plain;
   if (!d.alive()) return;
+  const PlainPen<Depth32> pen(d.engine.draw);
   const int32_t colour = LifeColour(d, d.particle.age);
   if (d.engine.app.alternateFrame)
-    PutCross<put>(d, d.head(), colour, CrossOrder::Twinkle);
+    PutCross(pen, d.head(), colour, CrossOrder::Twinkle);
   else
-    PutAt<put>(d, d.head(), colour);
+    pen(d.head(), colour);
 }
 
 template <bool Depth32>
 void DrawParticleFadingDotSpray(const ParticleDraw& d) {
-  if (d.alive()) PutSpray<PixelRoutines<Depth32>::plain>(d, LifeColour(d, d.particle.age));
+  if (d.alive()) PutSpray(d, PlainPen<Depth32>(d.engine.draw), LifeColour(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleFadingBlock(const ParticleDraw& d) {
-  constexpr PixelWrite put = PixelRoutines<Depth32>::plain;
   if (!d.alive()) return;
-  const int32_t colour = LifeColour(d, d.particle.age);
+  const PlainPen<Depth32> pen(d.engine.draw);
+  const elDraw::ScreenColour colour = pen.colour(LifeColour(d, d.particle.age));
   const ScreenPoint p = d.head();
-  PutAt<put>(d, p, colour);
-  PutAt<put>(d, Offset(p, 1, 0), colour);
-  PutAt<put>(d, Offset(p, 0, 1), colour);
-  PutAt<put>(d, Offset(p, 1, 1), colour);
+  pen(p, colour);
+  pen(Offset(p, 1, 0), colour);
+  pen(Offset(p, 0, 1), colour);
+  pen(Offset(p, 1, 1), colour);
 }
 
 template <bool Depth32>
 void DrawParticleAddFadingDot(const ParticleDraw& d) {
-  if (d.alive()) PutAt<PixelRoutines<Depth32>::add>(d, d.head(), LifeColour(d, d.particle.age));
+  if (d.alive()) AddPen<Depth32>(d.engine.draw)(d.head(), LifeColour(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleAddSmearDot(const ParticleDraw& d) {
-  if (d.alive()) PutAt<PixelRoutines<Depth32>::smear>(d, d.head(), LifeColour(d, d.particle.age));
+  if (d.alive()) SmearPen<Depth32>(d.engine.draw)(d.head(), LifeColour(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleAddFadingDotChain(const ParticleDraw& d) {
   if (d.alive())
-    PutRandomChain<PixelRoutines<Depth32>::add>(d, LifeColourSingle(d, d.particle.age));
+    PutRandomChain(d, AddPen<Depth32>(d.engine.draw), LifeColourSingle(d, d.particle.age));
 }
 
 template <bool Depth32>
 void DrawParticleAddDotTrail(const ParticleDraw& d) {
-  constexpr PixelWrite add = PixelRoutines<Depth32>::add;
-  PutTrailDots<add>(d, AgeLimitedPointWalk(d));
-  if (d.alive()) PutCross<add>(d, d.head(), StartColour(d), CrossOrder::Plain);
+  const AddPen<Depth32> pen(d.engine.draw);
+  PutTrailDots(d, pen, AgeLimitedPointWalk(d));
+  if (d.alive()) PutCross(pen, d.head(), StartColour(d), CrossOrder::Plain);
 }
 
 template <bool Depth32>
 void DrawParticleAddFadingCross(const ParticleDraw& d) {
   if (d.alive())
-    PutCross<PixelRoutines<Depth32>::add>(d, d.head(), LifeColour(d, d.particle.age),
-                                          CrossOrder::Twinkle);
+    PutCross(AddPen<Depth32>(d.engine.draw), d.head(), LifeColour(d, d.particle.age),
+             CrossOrder::Twinkle);
 }
 
 template <bool Depth32>
 void DrawParticleAddSmearSpray(const ParticleDraw& d) {
-  if (d.alive()) PutSpray<PixelRoutines<Depth32>::smear>(d, LifeColour(d, d.particle.age));
+  if (d.alive()) PutSpray(d, SmearPen<Depth32>(d.engine.draw), LifeColour(d, d.particle.age));
 }
 
 template void DrawParticleDot<false>(const ParticleDraw&);

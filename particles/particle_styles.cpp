@@ -78,13 +78,17 @@ void ClearParticleStyles(Engine& engine) {
 }
 
 void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t styleIndex) {
+  // An emitter draws with its own settings: one look-up serves both events.
   const Event* owner = EventAt(engine.events, ownerIndex);
-  const Event* style = EventAt(engine.events, styleIndex);
-  ParticleArray* array = ParticleArrayOf(engine, ownerIndex);
-  if (!owner || !style || !array) return;
+  const Event* style = styleIndex == ownerIndex ? owner : EventAt(engine.events, styleIndex);
+  if (!owner || !style) return;
   const int32_t number = style->get(fld::drawStyle);
-  if (number < 0 || number >= kParticleStyleCount) return;
-  if (slot < 0 || slot >= std::min(owner->get(fld::particleCount), array->count)) return;
+  // One unsigned comparison each: a negative number or slot wraps above the limit.
+  if (static_cast<uint32_t>(number) >= uint32_t{kParticleStyleCount}) return;
+  const int32_t count = owner->get(fld::particleCount);
+  if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(std::max(count, 0))) return;
+  ParticleArray* array = ParticleArrayOf(engine, ownerIndex);
+  if (!array || slot >= array->count) return;
   const Particle& particle = array->particles[static_cast<size_t>(slot)];
   if (particle.age == 0) return;
   const int32_t trailLength = std::clamp(owner->get(fld::trailLength), 0, array->trailLength);
