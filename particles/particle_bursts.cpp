@@ -6,6 +6,7 @@
 #include "engine/emitter_fields.h"
 #include "engine/engine.h"
 #include "events/angle_tables.h"
+#include "particles/emitter_particles.h"
 #include "particles/particle_arrays.h"
 #include "particles/particle_styles.h"
 
@@ -128,15 +129,15 @@ SubEmitterFields FieldsOf(SubEmitter variant) {
 }  // namespace
 
 ParticleRing RingOf(Engine& engine, int32_t eventIndex) {
+  // The view every particle loop takes; a record whose trail length has turned negative
+  // besides neither bursts nor updates.
   ParticleRing ring;
   ring.event = EventAt(engine.events, eventIndex);
-  if (!ring.event || !IsParticleKind(ring.event->get(fld::kind))) return ring;
-  ring.array = ParticleArrayOf(engine, eventIndex);
-  const int32_t count = ring.event->get(fld::particleCount);
-  const int32_t trail = ring.event->get(fld::trailLength);
-  if (!ring.array || count <= 0 || trail < 0) return ring;
-  ring.count = std::min(count, ring.array->count);
-  ring.trailLength = std::min(trail, ring.array->trailLength);
+  const EmitterParticles particles = ParticlesOf(engine, eventIndex);
+  if (!particles || ring.event->get(fld::trailLength) < 0) return ring;
+  ring.array = particles.array;
+  ring.count = particles.count;
+  ring.trailLength = particles.trailLength;
   return ring;
 }
 
