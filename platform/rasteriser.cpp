@@ -152,8 +152,8 @@ struct TriangleSetup {
   bool specular = false;    // a specular colour to add
   uint32_t diffuse = 0, specularColour = 0;
   Plane w, s, t, z;
-  Plane colour[4];  // a, r, g, b (times w with perspective)
-  Plane spec[3];    // r, g, b (times w with perspective)
+  Plane colour[4];     // a, r, g, b (times w with perspective)
+  Plane highlight[3];  // r, g, b (times w with perspective)
   TextureView texture;
 };
 
@@ -205,9 +205,10 @@ inline uint32_t ApplyStage(const StageOps& ops, uint32_t texel, uint32_t diffuse
          Combine(ops.colorOp, c1, c2, 8) << 8 | Combine(ops.colorOp, c1, c2, 0);
 }
 
-inline uint32_t AddSpecular(uint32_t c, uint32_t spec) {
-  return (c & 0xFF000000u) | std::min<uint32_t>(R(c) + R(spec), 255) << 16 |
-         std::min<uint32_t>(G(c) + G(spec), 255) << 8 | std::min<uint32_t>(B(c) + B(spec), 255);
+inline uint32_t AddSpecular(uint32_t c, uint32_t highlight) {
+  return (c & 0xFF000000u) | std::min<uint32_t>(R(c) + R(highlight), 255) << 16 |
+         std::min<uint32_t>(G(c) + G(highlight), 255) << 8 |
+         std::min<uint32_t>(B(c) + B(highlight), 255);
 }
 
 template <PixelFormat F, bool Linear>
@@ -284,9 +285,9 @@ void ShadeSpan(const TriangleSetup& ts, const StageOps& ops, int x, int y, int n
     if (ts.specular) {
       uint32_t sp = ts.specularColour;
       if (!ts.flatColour)
-        sp = Argb(0, Channel(static_cast<float>(ts.spec[0].at(qx, py) * inv)),
-                  Channel(static_cast<float>(ts.spec[1].at(qx, py) * inv)),
-                  Channel(static_cast<float>(ts.spec[2].at(qx, py) * inv)));
+        sp = Argb(0, Channel(static_cast<float>(ts.highlight[0].at(qx, py) * inv)),
+                  Channel(static_cast<float>(ts.highlight[1].at(qx, py) * inv)),
+                  Channel(static_cast<float>(ts.highlight[2].at(qx, py) * inv)));
       c = AddSpecular(c, sp);
     }
     out[i] = c;
@@ -562,9 +563,9 @@ void DrawTriangle(const RasterTarget& target, const RenderState& state, const Su
           su.plane(Unpacked(v[0]->diffuse, shifts[c]) * k0, Unpacked(v[1]->diffuse, shifts[c]) * k1,
                    Unpacked(v[2]->diffuse, shifts[c]) * k2);
     for (int c = 0; c < 3; ++c)
-      ts.spec[c] = su.plane(Unpacked(v[0]->specular, shifts[c + 1]) * k0,
-                            Unpacked(v[1]->specular, shifts[c + 1]) * k1,
-                            Unpacked(v[2]->specular, shifts[c + 1]) * k2);
+      ts.highlight[c] = su.plane(Unpacked(v[0]->specular, shifts[c + 1]) * k0,
+                                 Unpacked(v[1]->specular, shifts[c + 1]) * k1,
+                                 Unpacked(v[2]->specular, shifts[c + 1]) * k2);
   }
 
   // The texture and its filter: minification where a pixel spans more than a texel.

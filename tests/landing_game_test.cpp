@@ -26,19 +26,19 @@ TEST(LandingGame, AFallingSpriteComesToRestOnTwoFloors) {
   game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "s1.evt"}});
   orvel::Event faller = Sprite(8, 0, 1);
   faller.set(fld::functionListEvent, 3);
-  fixture::EventFileSpec spec;
-  spec.events = {faller, Sprite(0, 100, 0), Sprite(16, 100, 0),
-                 fixture::MakeFunctionList({
-                     {14, 19, 0, 50, 0},    // cYadd += 0.5
-                     {91, 1, 2, 100, 15},   // push out of the floors, sides into b0
-                     {39, 1, 0, 200, 50},   // both floors pushed? else end
-                     {14, 500, 0, 100, 0},  // g0 += 1
-                     {39, 500, 0, 300, 6},  // the third landing saves
-                     {137, 1, 0, 0, 0},
-                     {39, 500, 0, 400, 50},  // the fourth quits
-                     {37, 0, 0, 0, 0},
-                 })};
-  game.write("s1.evt", fixture::EventDataFile(spec));
+  fixture::EventFileSpec layout;
+  layout.events = {faller, Sprite(0, 100, 0), Sprite(16, 100, 0),
+                   fixture::MakeFunctionList({
+                       {14, 19, 0, 50, 0},    // cYadd += 0.5
+                       {91, 1, 2, 100, 15},   // push out of the floors, sides into b0
+                       {39, 1, 0, 200, 50},   // both floors pushed? else end
+                       {14, 500, 0, 100, 0},  // g0 += 1
+                       {39, 500, 0, 300, 6},  // the third landing saves
+                       {137, 1, 0, 0, 0},
+                       {39, 500, 0, 400, 50},  // the fourth quits
+                       {37, 0, 0, 0, 0},
+                   })};
+  game.write("s1.evt", fixture::EventDataFile(layout));
   auto run = support::RunProgram(game.path(), {"-wm", "window"}, {{"ORVEL_FRAMES", "300"}});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_LT(run.lines("present").size(), 300u);  // the script quit

@@ -61,7 +61,7 @@ void WriteGame(const fixture::GameFolder& game, const char* depth) {
   for (int c = 0; c < 4; ++c) floor[static_cast<size_t>(10 * 4 + c)] = 1;
   game.write("floor.map", fixture::MapFile(4, 12, floor, 16, 0, 4));
 
-  fixture::EventFileSpec spec;
+  fixture::EventFileSpec layout;
   // The layer range: the red sprite in front by its key (100 + 20) though it comes first,
   // the green one (104 + 0) behind.
   orvel::Event map = Layer(orvel::MapLayerEvent, 0, 0);
@@ -72,7 +72,7 @@ void WriteGame(const fixture::GameFolder& game, const char* depth) {
   faller.set(fld::functionListEvent, 7);
   faller.set(fld::cHitX2, 15);
   faller.set(fld::cHitY2, 15);
-  spec.events = {
+  layout.events = {
       fixture::MakeFunctionList({{6, kCXadd, 0, 100, 0}}),  // the map scrolls by 1
       LayerSprite(1, 100, 100, 20),
       LayerSprite(2, 104, 104, 0),
@@ -89,9 +89,9 @@ void WriteGame(const fixture::GameFolder& game, const char* depth) {
           {137, 1, 0, 0, 0},
       }),
   };
-  spec.layerEventFirst = 1;
-  spec.layerEventCount = 2;
-  game.write("s1.evt", fixture::EventDataFile(spec));
+  layout.layerEventFirst = 1;
+  layout.layerEventCount = 2;
+  game.write("s1.evt", fixture::EventDataFile(layout));
 }
 
 TEST(MapGame, TheMapScrollsTheSortedLayerOrdersAndAFallingSpriteRestsOnTheFloor) {

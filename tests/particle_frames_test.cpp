@@ -356,8 +356,8 @@ TEST(ParticleGame, ACyclicChainEndsAndItsRingIsSaved) {
   fixture::GameFolder game;
   game.writeScene({{0, 10100, "320"}, {0, 10110, "240"}, {1, 600, "s1.evt"}});
   constexpr int32_t kG0 = 500, kEmitter = 2, kCount = 64;
-  fixture::EventFileSpec spec;
-  spec.events = fixture::ScriptedSprite({{14, kG0, 0, 100, 0}, {39, kG0, 0, 3000, 3}, {137, 1}});
+  fixture::EventFileSpec layout;
+  layout.events = fixture::ScriptedSprite({{14, kG0, 0, 100, 0}, {39, kG0, 0, 3000, 3}, {137, 1}});
   orvel::Event e = fixture::MakeEmitter(kCount, 3);
   e.set(fld::particleLife, 20);
   e.set(fld::burstCount, 2);
@@ -370,8 +370,8 @@ TEST(ParticleGame, ACyclicChainEndsAndItsRingIsSaved) {
   e.set(fld::spawnEmitterCount, 1);
   e.set(fld::deathEmitter, kEmitter);
   e.set(fld::deathEmitterCount, 1);
-  spec.events.push_back(e);
-  game.write("s1.evt", fixture::EventDataFile(spec));
+  layout.events.push_back(e);
+  game.write("s1.evt", fixture::EventDataFile(layout));
   auto run = support::RunProgram(game.path(), {"-wm", "window"}, {{"ORVEL_FRAMES", "60"}});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.lines("present").size(), 60u);
