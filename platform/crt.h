@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
@@ -19,19 +22,29 @@ struct CrtRandom {
 
 // Truncation toward zero with the x86 conversion's answer for NaN and values outside
 // int32: INT32_MIN. Every real-to-integer conversion of the engine goes through here.
-// Inline: the interpreter converts on almost every line. The range test is false for
-// NaN, and the cast of a value inside it truncates toward zero.
+// Inline: the interpreter converts on almost every line, and the particle styles twice
+// a pixel. Where the processor has it, the conversion instruction itself gives exactly
+// that answer (its "integer indefinite" value for NaN and values out of range); elsewhere
+// the range test is false for NaN, and the cast of a value inside it truncates toward
+// zero. For a float the nearest floats to the limits are -2^31 (inside) and 2^31
+// (outside), so the answers are those of the double form.
+#if defined(__SSE2__)
+inline int32_t TruncToInt32(double value) {
+  return _mm_cvttsd_si32(_mm_set_sd(value));
+}
+inline int32_t TruncToInt32(float value) {
+  return _mm_cvttss_si32(_mm_set_ss(value));
+}
+#else
 inline int32_t TruncToInt32(double value) {
   if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
-// The same for a float without widening it first: the nearest floats to the limits
-// above are -2^31 (inside) and 2^31 (outside), so the answers are those of the double
-// form.
 inline int32_t TruncToInt32(float value) {
   if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
+#endif
 
 // Whether a wide intermediate result can be held in an int32.
 constexpr bool FitsInt32(int64_t v) {

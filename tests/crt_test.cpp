@@ -33,6 +33,35 @@ TEST(TruncToInt32, TowardZeroAndTheIndefiniteValue) {
   for (const Case& c : cases) EXPECT_EQ(plat::TruncToInt32(c.in), c.out) << c.in;
 }
 
+// Floats convert without widening, with the same answers at the edges of int32.
+TEST(TruncToInt32, FloatsTowardZeroAndTheIndefiniteValue) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int32_t kIndefinite = std::numeric_limits<int32_t>::min();
+  struct Case {
+    float in;
+    int32_t out;
+  } cases[] = {
+      {1.9f, 1},
+      {-1.9f, -1},
+      {-0.0f, 0},
+      {0x1.fffffep+30f, 2147483520},  // the largest float below 2^31
+      {0x1p+31f, kIndefinite},
+      {-0x1p+31f, kIndefinite},  // inside: -2^31 itself
+      {-0x1.000002p+31f, kIndefinite},
+      {std::numeric_limits<float>::quiet_NaN(), kIndefinite},
+      {kInf, kIndefinite},
+      {-kInf, kIndefinite},
+      {std::numeric_limits<float>::denorm_min(), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::TruncToInt32(c.in), c.out) << c.in;
+    EXPECT_EQ(plat::TruncToInt32(c.in), plat::TruncToInt32(static_cast<double>(c.in))) << c.in;
+  }
+  EXPECT_EQ(plat::TruncToInt32(-2147483648.75), kIndefinite);
+  EXPECT_EQ(plat::TruncToInt32(-2147483647.75), -2147483647);
+  EXPECT_EQ(plat::TruncToInt32(-std::numeric_limits<double>::infinity()), kIndefinite);
+}
+
 TEST(ParseDecimal, LeadingDigitsOnlyAndSaturation) {
   struct Case {
     const char* in;
