@@ -48,8 +48,8 @@ DirectionTable DirectionTableFor(int steps) {
 }
 
 int32_t RoundAngle(double q, int32_t steps) {
-  const int32_t r = q >= 0 ? plat::TruncToInt32(q + 0.5) : plat::TruncToInt32(q - 0.5);
-  return r < 0 ? r + steps : r;
+  const int32_t r = plat::TruncToInt32(q + std::copysign(0.5, q));
+  return r + (r < 0 ? steps : 0);
 }
 
 void BuildAngleTables(AngleTables& tables, std::span<uint8_t> grid, int steps, int n) {
@@ -87,40 +87,62 @@ int32_t AngleFromVector(const Engine& engine, double dx, double dy) {
 
 namespace {
 
-// atan2(y, x) for finite y and x, not both zero, within kArcTangentError radians: the
-// octant by the signs and sizes of the two, then the arc tangent of a ratio u with
-// |u| <= tan(pi / 8) (the ratio of the smaller to the larger, or past tan(pi / 8) the
-// ratio shifted by pi / 4), by its series to u^15. The series alternates with falling
-// terms, so what it leaves out is below |u|^17 / 17 < 1.9e-8; the rounding of the few
-// operations in double adds a few parts in 10^16.
-constexpr double kArcTangentError = 2e-8;
+// The arc tangent on [0, 1] from 256 pieces, each the quadratic of the arc tangent's
+// Taylor series about the piece's centre c: atan(c + h) ~ atan(c) + h / (1 + c^2) -
+// h^2 c / (1 + c^2)^2. The third derivative of the arc tangent lies within [-2, 2], so
+// what the quadratic leaves out is below |h|^3 / 3 <= (1 / 512)^3 / 3 < 2.5e-9; the
+// rounding of the coefficients and of the few operations in double adds a few parts in
+// 10^16.
+constexpr int kArcTangentPieces = 256;
+constexpr double kArcTangentError = 3e-9;
 
-double ApproximateArcTangent(double y, double x) {
-  constexpr double kTanEighthTurn = 0.41421356237309503;
-  constexpr double kQuarterPi = std::numbers::pi / 4;
-  const double ax = std::fabs(x), ay = std::fabs(y);
-  const double small = std::min(ax, ay), large = std::max(ax, ay);
-  double u, base;
-  if (small <= kTanEighthTurn * large) {
-    u = small / large;
-    base = 0;
-  } else {
-    u = (small - large) / (small + large);
-    base = kQuarterPi;
+struct ArcTangentPiece {
+  double centre, value, slope, curve;
+};
+
+struct ArcTangentPieces {
+  std::array<ArcTangentPiece, kArcTangentPieces> piece{};
+  ArcTangentPieces() {
+    for (int k = 0; k < kArcTangentPieces; ++k) {
+      const double c = (k + 0.5) / kArcTangentPieces, w = 1 / (1 + c * c);
+      piece[static_cast<size_t>(k)] = {c, std::atan(c), w, -c * w * w};
+    }
   }
-  const double s = u * u;
-  double series = -1.0 / 15;
-  series = series * s + 1.0 / 13;
-  series = series * s - 1.0 / 11;
-  series = series * s + 1.0 / 9;
-  series = series * s - 1.0 / 7;
-  series = series * s + 1.0 / 5;
-  series = series * s - 1.0 / 3;
-  series = series * s + 1.0;
-  double a = base + u * series;  // the angle in [0, pi / 4] of small over large
-  if (ay > ax) a = std::numbers::pi / 2 - a;
-  if (x < 0) a = std::numbers::pi - a;
-  return std::signbit(y) ? -a : a;
+};
+
+const ArcTangentPieces& ArcTangents() {
+  static const ArcTangentPieces pieces;
+  return pieces;
+}
+
+// The angle of each octant from the arc tangent t of its smaller over its larger
+// coordinate, base + sign x t, by the octant's number: 1 when |y| > |x|, + 2 when x < 0,
+// + 4 when y is negative. Chosen by number, not by branches, as headings come in any
+// direction.
+struct Octant {
+  double base, sign;
+};
+constexpr double kPi = std::numbers::pi, kHalfPi = std::numbers::pi / 2;
+constexpr std::array<Octant, 8> kOctants = {{{0, 1},
+                                             {kHalfPi, -1},
+                                             {kPi, -1},
+                                             {kHalfPi, 1},
+                                             {-0.0, -1},
+                                             {-kHalfPi, 1},
+                                             {-kPi, 1},
+                                             {-kHalfPi, -1}}};
+
+// atan2(y, x) for finite y and x, not both zero, within kArcTangentError radians.
+double ApproximateArcTangent(const ArcTangentPieces& pieces, double y, double x) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const double u = std::min(ax, ay) / std::max(ax, ay);
+  const int k = std::min(static_cast<int>(u * kArcTangentPieces), kArcTangentPieces - 1);
+  const ArcTangentPiece& c = pieces.piece[static_cast<size_t>(k)];
+  const double h = u - c.centre;
+  const double t = c.value + h * (c.slope + h * c.curve);  // in [0, pi / 4]
+  const Octant& o =
+      kOctants[static_cast<size_t>(int{ay > ax} | int{x < 0} << 1 | int{std::signbit(y)} << 2)];
+  return o.base + o.sign * t;
 }
 
 }  // namespace
@@ -133,9 +155,11 @@ int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t prev
   // The arc tangent in double, as for AngleFromVector; only the step is the float one.
   // The approximation gives the same rounded step whenever its quotient lies farther
   // than its error from the nearest rounding boundary (a half step); closer ones, and
-  // values and steps the error does not hold for, take the exact arc tangent.
+  // values and steps the error does not hold for, take the exact arc tangent. The
+  // product by the reciprocal step is off the quotient by a few parts in 10^16, well
+  // inside the error's margin.
   if (std::isfinite(x) && std::isfinite(negY) && step >= 1e-6 && step <= 1e6) {
-    const double q = ApproximateArcTangent(x, negY) / step;
+    const double q = ApproximateArcTangent(ArcTangents(), x, negY) * (1 / step);
     const double magnitude = std::fabs(q);
     if (std::fabs(magnitude - std::floor(magnitude) - 0.5) * step > kArcTangentError)
       return RoundAngle(q, s.angleSteps);
