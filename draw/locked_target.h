@@ -25,13 +25,6 @@ struct LockedPixels<32> {
   static Pixel*& of(DrawState& d) { return d.lockPixels32; }
 };
 
-// A colour 0x00BBGGRR with each channel byte scaled to the screen channel's range, and
-// the pixel those channels make.
-struct ScreenColour {
-  uint32_t red, green, blue;
-  uint32_t pixel;
-};
-
 // Unless the render target is locked (a lock of the render target still in force),
 // nothing is open and no point lies inside.
 template <int Bits>
@@ -39,40 +32,33 @@ class LockedTarget {
  public:
   using Pixel = typename LockedPixels<Bits>::Pixel;
 
-  explicit LockedTarget(const DrawState& d)
-      : redMax_(d.redMax),
-        greenMax_(d.greenMax),
-        blueMax_(d.blueMax),
-        redShift_(d.redShift),
-        greenShift_(d.greenShift),
-        blueShift_(d.blueShift) {
+  explicit LockedTarget(const DrawState& d) : channels_(d.channels()) {
     if (!d.lockSurface || d.lockSurface != d.backBuffer || !d.backBuffer->locked()) return;
     pixels_ = LockedPixels<Bits>::of(d);
     pitch_ = d.lockPitchPixels;
     width_ = d.lockWidth;
     height_ = d.lockHeight;
     clip_ = ClipWithin(d, d.lockWidth, d.lockHeight).narrow();  // within the surface
+    clipWidth_ = static_cast<uint32_t>(std::max(clip_.right - clip_.left, 0));
+    clipHeight_ = static_cast<uint32_t>(std::max(clip_.bottom - clip_.top, 0));
   }
 
   bool open() const { return pixels_ != nullptr; }
   WideRect clip() const { return {clip_.left, clip_.top, clip_.right, clip_.bottom}; }
+  // One unsigned comparison an axis: a point left of or above the clip wraps far past it.
   bool inside(int64_t x, int64_t y) const {
-    return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+    return static_cast<uint64_t>(x) - static_cast<uint64_t>(clip_.left) < clipWidth_ &&
+           static_cast<uint64_t>(y) - static_cast<uint64_t>(clip_.top) < clipHeight_;
   }
   Pixel& at(int64_t x, int64_t y) const { return pixels_[y * int64_t{pitch_} + x]; }
 
-  ScreenColour colour(int32_t colour) const {
-    const uint32_t c = static_cast<uint32_t>(colour);
-    ScreenColour s{scale(c & 0xFF, redMax_), scale((c >> 8) & 0xFF, greenMax_),
-                   scale((c >> 16) & 0xFF, blueMax_), 0};
-    s.pixel = (s.red << redShift_) | (s.green << greenShift_) | (s.blue << blueShift_);
-    return s;
-  }
+  ScreenColour colour(int32_t colour) const { return channels_.colour(colour); }
   // The pixel value plus the colour, channel by channel, clamped.
   uint32_t sum(uint32_t p, const ScreenColour& c) const {
-    return channelSum(p, c.red, redMax_, redShift_) |
-           channelSum(p, c.green, greenMax_, greenShift_) |
-           channelSum(p, c.blue, blueMax_, blueShift_);
+    const ChannelLayout& l = channels_;
+    return channelSum(p, c.red, l.redMax, l.redShift) |
+           channelSum(p, c.green, l.greenMax, l.greenShift) |
+           channelSum(p, c.blue, l.blueMax, l.blueShift);
   }
   // The pixel at (x, y) plus the colour; outside the surface the pixel counts as 0.
   uint32_t add(int64_t x, int64_t y, int32_t colour) const {
@@ -102,7 +88,6 @@ class LockedTarget {
   }
 
  private:
-  static uint32_t scale(uint32_t value8, uint32_t max) { return (value8 * (max + 1)) >> 8; }
   static uint32_t channelSum(uint32_t p, uint32_t value, uint32_t max, uint16_t shift) {
     return std::min(((p >> shift) & max) + value, max) << shift;
   }
@@ -111,8 +96,8 @@ class LockedTarget {
   // Kept small (int32 values, as in the draw state) since the styles copy it per particle.
   int32_t pitch_ = 0, width_ = 0, height_ = 0;
   plat::Rect clip_{};  // empty unless open
-  uint32_t redMax_, greenMax_, blueMax_;
-  uint16_t redShift_, greenShift_, blueShift_;
+  uint32_t clipWidth_ = 0, clipHeight_ = 0;
+  ChannelLayout channels_;
 };
 
 }  // namespace orvel::elDraw

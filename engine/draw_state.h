@@ -28,6 +28,35 @@ struct SurfaceRecord {
   uint16_t surfaceWidth = 0, surfaceHeight = 0;
 };
 
+namespace elDraw {
+
+// A colour 0x00BBGGRR with each channel byte scaled to the screen channel's range, and
+// the pixel those channels make.
+struct ScreenColour {
+  uint32_t red, green, blue;
+  uint32_t pixel;
+};
+
+// The screen's channels: the range and place of each.
+struct ChannelLayout {
+  uint32_t redMax = 0, greenMax = 0, blueMax = 0;
+  uint16_t redShift = 0, greenShift = 0, blueShift = 0;
+
+  ScreenColour colour(int32_t colour) const {
+    const uint32_t c = static_cast<uint32_t>(colour);
+    ScreenColour s{scale(c & 0xFF, redMax), scale((c >> 8) & 0xFF, greenMax),
+                   scale((c >> 16) & 0xFF, blueMax), 0};
+    s.pixel = (s.red << redShift) | (s.green << greenShift) | (s.blue << blueShift);
+    return s;
+  }
+  bool operator==(const ChannelLayout&) const = default;
+
+ private:
+  static uint32_t scale(uint32_t value8, uint32_t max) { return (value8 * (max + 1)) >> 8; }
+};
+
+}  // namespace elDraw
+
 struct DrawState {
   std::unique_ptr<plat::Display> directDraw;
   bool primarySurface = false;
@@ -50,6 +79,9 @@ struct DrawState {
   // The screen's pixel format.
   uint32_t redMax = 0, greenMax = 0, blueMax = 0;
   uint16_t redShift = 0, greenShift = 0, blueShift = 0;
+  elDraw::ChannelLayout channels() const {
+    return {redMax, greenMax, blueMax, redShift, greenShift, blueShift};
+  }
   uint16_t packRedShift = 0, packGreenShift = 0, packBlueShift = 0;
   uint32_t halfColorMask16 = 0, halfColorMask32 = 0;
   uint32_t fillColor = 0;

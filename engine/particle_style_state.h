@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/draw_state.h"
+
 namespace orvel {
 
 constexpr int32_t kParticleStyleCount = 30;
@@ -18,11 +20,13 @@ using ParticleStyleHandler = void (*)(const ParticleDraw& draw);
 // What an empty slot does: nothing.
 inline void NoParticleStyle(const ParticleDraw&) {}
 
-// The colours of a tail run along a trail (from the end colour by the trail steps), kept
-// for the settings they were made from: every particle of an emitter walks the same run.
+// The screen colours of a tail run along a trail (from the end colour by the trail
+// steps), kept for the settings and the screen channels they were made from: every
+// particle of an emitter walks the same run.
 struct TailRunColours {
   std::array<uint32_t, 6> settings{};  // end red, green, blue and the three steps, as bits
-  std::vector<int32_t> colours;        // after 0, 1, 2 ... steps
+  elDraw::ChannelLayout channels;
+  std::vector<elDraw::ScreenColour> colours;  // after 0, 1, 2 ... steps
 };
 
 struct ParticleStyleState {

@@ -1,6 +1,7 @@
 #include "particles/particle_frames.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "d3d/d3d_device.h"
@@ -217,8 +218,25 @@ class WalkScope {
   Engine& engine_;
 };
 
+// Every point one place older, the particle's position the newest. A trail of a few
+// points is moved in blocks of four, not by a library call: the first four points are
+// read before anything is written, the rest move block by block from the oldest end,
+// and the first four land last, over whatever the lowest block wrote with the same
+// values.
 void ShiftTrail(TrailPoint* trail, int32_t length, const Particle& p) {
-  for (int32_t q = length; q > 0; --q) trail[q] = trail[q - 1];
+  if (length >= 4) {
+    TrailPoint first[4], block[4];
+    std::memcpy(first, trail, sizeof first);
+    for (int32_t q = length; q > 4; q -= 4) {
+      std::memcpy(block, trail + q - 4, sizeof block);
+      std::memcpy(trail + q - 3, block, sizeof block);
+    }
+    std::memcpy(trail + 1, first, sizeof first);
+  } else {
+    if (length >= 3) trail[3] = trail[2];
+    if (length >= 2) trail[2] = trail[1];
+    if (length >= 1) trail[1] = trail[0];
+  }
   trail[0] = {p.x, p.y};
 }
 

@@ -20,7 +20,7 @@ void MakeTailRunColours(const ParticleDraw& d, TailRunColours& kept, size_t step
   kept.colours.clear();
   ColourRun run = ColourRun::Tail(d);
   for (size_t k = 0; k < steps; ++k) {
-    kept.colours.push_back(run.colour());
+    kept.colours.push_back(kept.channels.colour(run.colour()));
     run.step();
   }
 }

@@ -115,10 +115,13 @@ class ColourRun {
   float r_, g_, b_, dr_, dg_, db_;
 };
 
-// The colours of the tail run after 0 .. steps - 1 steps (steps >= 1), made once for the
-// style event's settings and kept (in the style state) until they change.
+// The screen colours of the tail run after 0 .. steps - 1 steps (steps >= 1), made once
+// for the style event's settings and the screen's channels and kept (in the style state)
+// until either changes.
 void MakeTailRunColours(const ParticleDraw& d, TailRunColours& kept, size_t steps);
-inline const int32_t* TailRunColoursOf(const ParticleDraw& d, TailRunColours& kept, int32_t steps) {
+inline const elDraw::ScreenColour* TailRunColoursOf(const ParticleDraw& d, TailRunColours& kept,
+                                                    const elDraw::ChannelLayout& channels,
+                                                    int32_t steps) {
   const Event& s = d.style;
   const std::array<uint32_t, 6> settings = {static_cast<uint32_t>(s.get(fld::endRed)),
                                             static_cast<uint32_t>(s.get(fld::endGreen)),
@@ -127,8 +130,9 @@ inline const int32_t* TailRunColoursOf(const ParticleDraw& d, TailRunColours& ke
                                             std::bit_cast<uint32_t>(s.get(fld::trailStepGreen)),
                                             std::bit_cast<uint32_t>(s.get(fld::trailStepBlue))};
   const size_t wanted = static_cast<size_t>(steps);
-  if (settings != kept.settings || kept.colours.size() < wanted) {
+  if (settings != kept.settings || !(channels == kept.channels) || kept.colours.size() < wanted) {
     kept.settings = settings;
+    kept.channels = channels;
     MakeTailRunColours(d, kept, wanted);
   }
   return kept.colours.data();

@@ -28,8 +28,8 @@ template <class Pen>
 [[gnu::always_inline]] inline void PutTrailDots(const ParticleDraw& d, const Pen& pen,
                                                 TrailRun run) {
   if (run.from < run.to) return;
-  const int32_t* colour =
-      TailRunColoursOf(d, d.engine.particleStyles.tailRun, run.from - run.to + 1);
+  const elDraw::ScreenColour* colour = TailRunColoursOf(
+      d, d.engine.particleStyles.tailRun, d.engine.draw.channels(), run.from - run.to + 1);
   const TrailPoint* trail = d.trail;
   const int32_t anchorX = d.anchorX, anchorY = d.anchorY;
   for (int32_t i = run.from; i >= run.to; --i)

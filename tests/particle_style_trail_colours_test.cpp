@@ -1,6 +1,7 @@
 // The colours of a dot trail follow the style event's end colour and trail steps from
 // draw to draw: a change of any of them, or a longer trail than drawn before, gives the
-// colours of the new settings, at both depths.
+// colours of the new settings, at both depths; and they follow the screen from one depth
+// to the other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,8 +25,10 @@ class TrailColours : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     ASSERT_TRUE(e.ok);
     orvel::AllocateEventTable(e.engine.events, 3);
-    GetParam() ? orvel::InstallParticleStyles32(e.engine)
-               : orvel::InstallParticleStyles16(e.engine);
+    install();
+  }
+  void install() {
+    depth32 ? orvel::InstallParticleStyles32(e.engine) : orvel::InstallParticleStyles16(e.engine);
     e.back().fill(nullptr, 0);
   }
   orvel::Event& emitter() { return e.engine.events.eventTable[kEmitter]; }
@@ -56,8 +59,7 @@ class TrailColours : public ::testing::TestWithParam<bool> {
   }
   // The trail point `i` steps from the oldest of a trail of trailLength, after a draw.
   uint32_t drawnAt(int32_t trailLength, int steps) {
-    GetParam() ? orvel::elDraw::LockBackBuffer32(e.engine)
-               : orvel::elDraw::LockBackBuffer16(e.engine);
+    depth32 ? orvel::elDraw::LockBackBuffer32(e.engine) : orvel::elDraw::LockBackBuffer16(e.engine);
     orvel::DrawParticleStyle(e.engine, kEmitter, 0, kEmitter);
     e.back().unlock();
     return e.back().pixelAt(4 + trailLength - steps, 10);
@@ -67,6 +69,7 @@ class TrailColours : public ::testing::TestWithParam<bool> {
   }
 
   support::DrawEngine e;
+  bool depth32 = GetParam();
 };
 
 TEST_P(TrailColours, FollowTheSettingsOfEachDraw) {
@@ -93,6 +96,20 @@ TEST_P(TrailColours, FollowTheSettingsOfEachDraw) {
   particle(6);
   EXPECT_EQ(drawnAt(6, 6), pixel(106, 146, 12));
   EXPECT_EQ(drawnAt(6, 3), pixel(103, 98, 6));
+}
+
+// The same settings drawn again on a screen of the other depth give that screen's pixels.
+TEST_P(TrailColours, FollowTheScreenFromDepthToDepth) {
+  particle(3);
+  settings(0, 0, 0, 8, 16, 32);
+  ASSERT_EQ(drawnAt(3, 3), pixel(24, 48, 96));
+  depth32 = !depth32;
+  e.engine.app.colorDepth32 = depth32 ? 1 : 0;
+  ASSERT_EQ(orvel::elDraw::Screen(e.engine, 64, 48, 1), 1);
+  ASSERT_EQ(plat::BytesPerPixel(e.back().format()), depth32 ? 4 : 2);
+  install();
+  EXPECT_EQ(drawnAt(3, 3), pixel(24, 48, 96));
+  EXPECT_EQ(drawnAt(3, 1), pixel(8, 16, 32));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TrailColours, ::testing::Bool());
