@@ -342,20 +342,11 @@ void SdlHost::present(const Surface& source, const Rect& sourceRect, const Rect&
 }
 
 bool SdlHost::waitVerticalBlank() {
-  // A 60 Hz schedule of our own: blank n starts at origin + n / 60 s, exactly. The thread
-  // sleeps until shortly before the next one and waits out the rest giving up its time.
-  using Clock = std::chrono::steady_clock;
+  // The thread sleeps until shortly before the blank and waits out the rest giving up
+  // its time.
+  using Clock = BlankSchedule::Clock;
   const Clock::time_point now = Clock::now();
-  if (!vblankStarted_) {
-    vblankOrigin_ = now;
-    vblankStarted_ = true;
-  }
-  const int64_t sinceOrigin = (now - vblankOrigin_).count();
-  constexpr int64_t kPerSecond = Clock::period::den / Clock::period::num;
-  const int64_t next = (sinceOrigin * 60 / kPerSecond + 1);
-  const Clock::time_point deadline =
-      vblankOrigin_ +
-      Clock::duration(static_cast<int64_t>((static_cast<__int128>(next) * kPerSecond + 59) / 60));
+  const Clock::time_point deadline = blanks_.serve(now);
   constexpr auto kEarly = std::chrono::microseconds(300);
   if (deadline - now > kEarly) std::this_thread::sleep_until(deadline - kEarly);
   while (Clock::now() < deadline) std::this_thread::yield();

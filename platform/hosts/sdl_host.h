@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/blank_schedule.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -71,8 +72,7 @@ class SdlHost : public Host {
   bool fullScreen_ = false;
   Point clientOrigin_;                        // virtual screen position of the client area
   int virtualWidth_ = 0, virtualHeight_ = 0;  // the client size the engine believes in
-  std::chrono::steady_clock::time_point vblankOrigin_;  // the first vertical-blank wait
-  bool vblankStarted_ = false;
+  BlankSchedule blanks_;
   std::vector<_SDL_Joystick*> joysticks_;
   std::vector<int32_t> joystickIds_;
   uint32_t audioDevice_ = 0;  // 0: no output, the mix goes nowhere
