@@ -59,7 +59,7 @@ struct Cells {
 struct Contact {
   MovingParticle& m;
   const MapRecord& map;
-  ParticleBox box;
+  const ParticleBox& box;  // a local of the caller, read in place rather than copied
   Cells now, before;
   int32_t tileMin, tileMax;
   int32_t sides = 0;
