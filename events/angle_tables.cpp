@@ -47,9 +47,21 @@ DirectionTable DirectionTableFor(int steps) {
   return {std::span<const int32_t>(d.x[g].data(), n), std::span<const int32_t>(d.y[g].data(), n)};
 }
 
-int32_t RoundAngle(double q, int32_t steps) {
-  const int32_t r = plat::TruncToInt32(q + std::copysign(0.5, q));
+namespace {
+
+// A quotient moved half a step away from zero, whose truncation rounds it half away.
+double HalfAway(double q) {
+  return q + std::copysign(0.5, q);
+}
+// A rounded step below zero counted from the full turn.
+int32_t Wrapped(int32_t r, int32_t steps) {
   return r + (r < 0 ? steps : 0);
+}
+
+}  // namespace
+
+int32_t RoundAngle(double q, int32_t steps) {
+  return Wrapped(plat::TruncToInt32(HalfAway(q)), steps);
 }
 
 void BuildAngleTables(AngleTables& tables, std::span<uint8_t> grid, int steps, int n) {
@@ -158,11 +170,15 @@ int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t prev
   // values and steps the error does not hold for, take the exact arc tangent. The
   // product by the reciprocal step is off the quotient by a few parts in 10^16, well
   // inside the error's margin.
+  // The rounding is RoundAngle's own, so the step it gives is RoundAngle's: t lies
+  // within 1 of r, and its distance from the nearest whole number is the quotient's
+  // from the nearest rounding boundary (t's own rounding adds below 1e-10 rad).
   if (std::isfinite(x) && std::isfinite(negY) && step >= 1e-6 && step <= 1e6) {
     const double q = ApproximateArcTangent(ArcTangents(), x, negY) * (1 / step);
-    const double magnitude = std::fabs(q);
-    if (std::fabs(magnitude - std::floor(magnitude) - 0.5) * step > kArcTangentError)
-      return RoundAngle(q, s.angleSteps);
+    const double t = HalfAway(q);
+    const int32_t r = plat::TruncToInt32(t);
+    const double past = std::fabs(t - r);
+    if (std::min(past, 1 - past) * step > kArcTangentError) return Wrapped(r, s.angleSteps);
   }
   return RoundAngle(std::atan2(x, negY) / step, s.angleSteps);
 }
