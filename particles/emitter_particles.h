@@ -28,14 +28,18 @@ struct EmitterParticles {
 
 // The event at index when it is of kind 15 or 16 and has a particle array; an empty
 // view otherwise. Inline: every particle moved takes it.
-inline EmitterParticles ParticlesOf(Engine& engine, int32_t index) {
-  Event* e = EventAt(engine.events, index);
+// The same view of a record and array the caller holds (the emitter's own walk, which
+// looked both up once): the record's kind and counts are read again.
+inline EmitterParticles ParticlesIn(Event* e, ParticleArray* a) {
   if (!e || !IsParticleKind(e->get(fld::kind))) return {};
-  ParticleArray* a = ParticleArrayOf(engine, index);
   if (!a || a->count <= 0) return {};
   const int32_t count = std::min(e->get(fld::particleCount), a->count);
   const int32_t trail = std::clamp(e->get(fld::trailLength), int32_t{0}, a->trailLength);
   return {e, a, std::max(count, int32_t{0}), trail};
+}
+inline EmitterParticles ParticlesOf(Engine& engine, int32_t index) {
+  Event* e = EventAt(engine.events, index);
+  return e ? ParticlesIn(e, ParticleArrayOf(engine, index)) : EmitterParticles{};
 }
 
 }  // namespace orvel

@@ -11,6 +11,7 @@
 #include "draw/view_clip.h"
 #include "engine/emitter_fields.h"
 #include "engine/engine.h"
+#include "particles/emitter_particles.h"
 #include "particles/particle_arrays.h"
 #include "particles/particle_bursts.h"
 #include "particles/particle_moves.h"
@@ -267,12 +268,12 @@ void UpdateOwnParticles(Engine& engine, int32_t index, const ParticleRing& ring)
     Particle& p = ring.array->particles[static_cast<size_t>(slot)];
     if (p.age == 0) continue;
     ShiftTrail(ring.array->trail(slot), ring.trailLength, p);
-    if (p.age > 0) MoveParticle(engine, index, slot);
+    if (p.age > 0) MoveParticleIn(engine, index, ParticlesIn(ring.event, ring.array), slot);
     const int32_t axes = e.get(fld::detachAxes);
     if (axes == 1 || axes == 2) p.x = Shifted(p.x, e.get(fld::prevAnchorX), e.get(fld::anchorX));
     if (axes == 1 || axes == 3) p.y = Shifted(p.y, e.get(fld::prevAnchorY), e.get(fld::anchorY));
     if (!IsCulled(engine, e, p))
-      DrawParticleStyle(engine, index, slot, index);
+      DrawOwnParticleStyle(engine, e, index, *ring.array, slot);
     else if (p.age > 0)
       p.age = -1;
     // Only a particle alive until now can die of age, so that a life of 0 or less lets

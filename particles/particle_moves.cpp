@@ -160,7 +160,11 @@ static_assert(RowsInNumberOrder(kParticleMoveRows));
 }  // namespace
 
 void MoveParticle(Engine& engine, int32_t emitterIndex, int32_t slot) {
-  const EmitterParticles ps = ParticlesOf(engine, emitterIndex);
+  MoveParticleIn(engine, emitterIndex, ParticlesOf(engine, emitterIndex), slot);
+}
+
+void MoveParticleIn(Engine& engine, int32_t emitterIndex, const EmitterParticles& ps,
+                    int32_t slot) {
   if (!ps || slot < 0 || slot >= ps.count) return;
   const int32_t mode = ps.emitter->get(fld::moveMode);
   if (mode < 0 || mode >= kParticleMoveModeCount) return;

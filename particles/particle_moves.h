@@ -13,5 +13,9 @@ constexpr int32_t kParticleMoveModeCount = 13;
 // names no particle event with an array, a slot outside the array, or a mode outside
 // 0..12.
 void MoveParticle(Engine& engine, int32_t emitterIndex, int32_t slot);
+// The same with the emitter's particles already taken (ParticlesIn).
+struct EmitterParticles;
+void MoveParticleIn(Engine& engine, int32_t emitterIndex, const EmitterParticles& particles,
+                    int32_t slot);
 
 }  // namespace orvel

@@ -77,31 +77,45 @@ void ClearParticleStyles(Engine& engine) {
   engine.particleStyles.particleStyleTable.fill(NoParticleStyle);
 }
 
+namespace {
+
+void DrawWith(Engine& engine, const Event& owner, const Event& style, int32_t styleIndex,
+              ParticleArray& array, int32_t slot) {
+  const int32_t number = style.get(fld::drawStyle);
+  // One unsigned comparison each: a negative number or slot wraps above the limit.
+  if (static_cast<uint32_t>(number) >= uint32_t{kParticleStyleCount}) return;
+  const int32_t count = owner.get(fld::particleCount);
+  if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(std::max(count, 0))) return;
+  if (slot >= array.count) return;
+  const Particle& particle = array.particles[static_cast<size_t>(slot)];
+  if (particle.age == 0) return;
+  const int32_t trailLength = std::clamp(owner.get(fld::trailLength), 0, array.trailLength);
+  const ParticleDraw draw{engine,
+                          owner,
+                          style,
+                          styleIndex,
+                          particle,
+                          array.trail(slot),
+                          trailLength,
+                          style.get(fld::anchorX),
+                          style.get(fld::anchorY)};
+  engine.particleStyles.particleStyleTable[static_cast<size_t>(number)](draw);
+}
+
+}  // namespace
+
 void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t styleIndex) {
   // An emitter draws with its own settings: one look-up serves both events.
   const Event* owner = EventAt(engine.events, ownerIndex);
   const Event* style = styleIndex == ownerIndex ? owner : EventAt(engine.events, styleIndex);
   if (!owner || !style) return;
-  const int32_t number = style->get(fld::drawStyle);
-  // One unsigned comparison each: a negative number or slot wraps above the limit.
-  if (static_cast<uint32_t>(number) >= uint32_t{kParticleStyleCount}) return;
-  const int32_t count = owner->get(fld::particleCount);
-  if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(std::max(count, 0))) return;
   ParticleArray* array = ParticleArrayOf(engine, ownerIndex);
-  if (!array || slot >= array->count) return;
-  const Particle& particle = array->particles[static_cast<size_t>(slot)];
-  if (particle.age == 0) return;
-  const int32_t trailLength = std::clamp(owner->get(fld::trailLength), 0, array->trailLength);
-  const ParticleDraw draw{engine,
-                          *owner,
-                          *style,
-                          styleIndex,
-                          particle,
-                          array->trail(slot),
-                          trailLength,
-                          style->get(fld::anchorX),
-                          style->get(fld::anchorY)};
-  engine.particleStyles.particleStyleTable[static_cast<size_t>(number)](draw);
+  if (array) DrawWith(engine, *owner, *style, styleIndex, *array, slot);
+}
+
+void DrawOwnParticleStyle(Engine& engine, const Event& owner, int32_t ownerIndex,
+                          ParticleArray& array, int32_t slot) {
+  DrawWith(engine, owner, owner, ownerIndex, array, slot);
 }
 
 }  // namespace orvel

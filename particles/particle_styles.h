@@ -30,5 +30,11 @@ void ClearParticleStyles(Engine& engine);
 // outside 0..29, an owner without a particle array, a slot outside it or a free slot
 // draws nothing.
 void DrawParticleStyle(Engine& engine, int32_t ownerIndex, int32_t slot, int32_t styleIndex);
+// The same for an owner that draws with its own settings and whose record and array the
+// caller holds (the emitter's own walk).
+struct ParticleArray;
+struct Event;
+void DrawOwnParticleStyle(Engine& engine, const Event& owner, int32_t ownerIndex,
+                          ParticleArray& array, int32_t slot);
 
 }  // namespace orvel
