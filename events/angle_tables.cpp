@@ -1,6 +1,7 @@
 #include "events/angle_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -47,21 +48,9 @@ DirectionTable DirectionTableFor(int steps) {
   return {std::span<const int32_t>(d.x[g].data(), n), std::span<const int32_t>(d.y[g].data(), n)};
 }
 
-namespace {
-
-// A quotient moved half a step away from zero, whose truncation rounds it half away.
-double HalfAway(double q) {
-  return q + std::copysign(0.5, q);
-}
-// A rounded step below zero counted from the full turn.
-int32_t Wrapped(int32_t r, int32_t steps) {
-  return r + (r < 0 ? steps : 0);
-}
-
-}  // namespace
-
 int32_t RoundAngle(double q, int32_t steps) {
-  return Wrapped(plat::TruncToInt32(HalfAway(q)), steps);
+  const int32_t r = plat::TruncToInt32(q + std::copysign(0.5, q));
+  return r + (r < 0 ? steps : 0);
 }
 
 void BuildAngleTables(AngleTables& tables, std::span<uint8_t> grid, int steps, int n) {
@@ -104,7 +93,7 @@ namespace {
 // h^2 c / (1 + c^2)^2. The third derivative of the arc tangent lies within [-2, 2], so
 // what the quadratic leaves out is below |h|^3 / 3 <= (1 / 512)^3 / 3 < 2.5e-9; the
 // rounding of the coefficients and of the few operations in double adds a few parts in
-// 10^16.
+// 10^15 of the angle. A 257th piece, centred on 1, takes the ratio 1 itself.
 constexpr int kArcTangentPieces = 256;
 constexpr double kArcTangentError = 3e-9;
 
@@ -113,12 +102,19 @@ struct ArcTangentPiece {
 };
 
 struct ArcTangentPieces {
-  std::array<ArcTangentPiece, kArcTangentPieces> piece{};
+  std::array<ArcTangentPiece, kArcTangentPieces + 1> piece{};
   ArcTangentPieces() {
-    for (int k = 0; k < kArcTangentPieces; ++k) {
-      const double c = (k + 0.5) / kArcTangentPieces, w = 1 / (1 + c * c);
+    for (int k = 0; k <= kArcTangentPieces; ++k) {
+      const double c = k < kArcTangentPieces ? (k + 0.5) / kArcTangentPieces : 1.0;
+      const double w = 1 / (1 + c * c);
       piece[static_cast<size_t>(k)] = {c, std::atan(c), w, -c * w * w};
     }
+  }
+  // The piece of a ratio u in [0, 1], from the top bits of 1 + u's fraction: 1 + u
+  // rounds to 2 only for u of 1 or within 2^-53 of it, which take the last piece.
+  const ArcTangentPiece& of(double u) const {
+    const uint64_t bits = std::bit_cast<uint64_t>(1 + u) - std::bit_cast<uint64_t>(1.0);
+    return piece[static_cast<size_t>(bits >> (52 - 8))];
   }
 };
 
@@ -144,17 +140,27 @@ constexpr std::array<Octant, 8> kOctants = {{{0, 1},
                                              {-kPi, 1},
                                              {-kHalfPi, -1}}};
 
-// atan2(y, x) for finite y and x, not both zero, within kArcTangentError radians.
-double ApproximateArcTangent(const ArcTangentPieces& pieces, double y, double x) {
+// atan2(y, x) / step for finite y and x, not both zero, within kArcTangentError / step.
+// The octant's sign and the reciprocal step scale the piece's coefficients while the
+// ratio is still being divided, and the quadratic's two terms are summed side by side:
+// the chain from the ratio to the quotient is a handful of operations.
+double ApproximateArcTangentSteps(const ArcTangentPieces& pieces, double y, double x,
+                                  double perStep) {
   const double ax = std::fabs(x), ay = std::fabs(y);
-  const double u = std::min(ax, ay) / std::max(ax, ay);
-  const int k = std::min(static_cast<int>(u * kArcTangentPieces), kArcTangentPieces - 1);
-  const ArcTangentPiece& c = pieces.piece[static_cast<size_t>(k)];
-  const double h = u - c.centre;
-  const double t = c.value + h * (c.slope + h * c.curve);  // in [0, pi / 4]
   const Octant& o =
       kOctants[static_cast<size_t>(int{ay > ax} | int{x < 0} << 1 | int{std::signbit(y)} << 2)];
-  return o.base + o.sign * t;
+  const double scale = o.sign * perStep;
+  const double u = std::min(ax, ay) / std::max(ax, ay);
+  const ArcTangentPiece& c = pieces.of(u);
+  const double h = u - c.centre;
+  const double at = o.base * perStep + c.value * scale;
+  return (at + h * (c.slope * scale)) + (h * h) * (c.curve * scale);
+}
+
+// The nearest whole number of |q| < 2^51, by the double's own rounding.
+double Nearest(double q) {
+  constexpr double kShift = 0x1.8p52;
+  return (q + kShift) - kShift;
 }
 
 }  // namespace
@@ -166,19 +172,15 @@ int32_t AngleFromVelocity(const Engine& engine, float vx, float vy, int32_t prev
   const double x = static_cast<double>(vx), negY = -static_cast<double>(vy);
   // The arc tangent in double, as for AngleFromVector; only the step is the float one.
   // The approximation gives the same rounded step whenever its quotient lies farther
-  // than its error from the nearest rounding boundary (a half step); closer ones, and
-  // values and steps the error does not hold for, take the exact arc tangent. The
-  // product by the reciprocal step is off the quotient by a few parts in 10^16, well
-  // inside the error's margin.
-  // The rounding is RoundAngle's own, so the step it gives is RoundAngle's: t lies
-  // within 1 of r, and its distance from the nearest whole number is the quotient's
-  // from the nearest rounding boundary (t's own rounding adds below 1e-10 rad).
+  // than its error from the nearest rounding boundary (a half step: half a step less
+  // the distance to the nearest whole step); closer ones, and values and steps the error
+  // does not hold for, take the exact arc tangent. The quotient is then rounded as
+  // RoundAngle rounds it.
   if (std::isfinite(x) && std::isfinite(negY) && step >= 1e-6 && step <= 1e6) {
-    const double q = ApproximateArcTangent(ArcTangents(), x, negY) * (1 / step);
-    const double t = HalfAway(q);
-    const int32_t r = plat::TruncToInt32(t);
-    const double past = std::fabs(t - r);
-    if (std::min(past, 1 - past) * step > kArcTangentError) return Wrapped(r, s.angleSteps);
+    const double perStep = 1 / step;
+    const double q = ApproximateArcTangentSteps(ArcTangents(), x, negY, perStep);
+    if (0.5 - std::fabs(q - Nearest(q)) > kArcTangentError * perStep)
+      return RoundAngle(q, s.angleSteps);
   }
   return RoundAngle(std::atan2(x, negY) / step, s.angleSteps);
 }
