@@ -26,10 +26,8 @@ struct EmitterParticles {
   int32_t fadingAge() const { return -1 - trailLength; }
 };
 
-// The event at index when it is of kind 15 or 16 and has a particle array; an empty
-// view otherwise. Inline: every particle moved takes it.
-// The same view of a record and array the caller holds (the emitter's own walk, which
-// looked both up once): the record's kind and counts are read again.
+// The view of a record and array the caller holds (the emitter's own walk looks both up
+// once): the record's kind and counts are read again at every call.
 inline EmitterParticles ParticlesIn(Event* e, ParticleArray* a) {
   if (!e || !IsParticleKind(e->get(fld::kind))) return {};
   if (!a || a->count <= 0) return {};
@@ -37,9 +35,11 @@ inline EmitterParticles ParticlesIn(Event* e, ParticleArray* a) {
   const int32_t trail = std::clamp(e->get(fld::trailLength), int32_t{0}, a->trailLength);
   return {e, a, std::max(count, int32_t{0}), trail};
 }
+
+// The event at index when it is of kind 15 or 16 and has a particle array; an empty
+// view otherwise. Inline: every particle moved takes it.
 inline EmitterParticles ParticlesOf(Engine& engine, int32_t index) {
-  Event* e = EventAt(engine.events, index);
-  return e ? ParticlesIn(e, ParticleArrayOf(engine, index)) : EmitterParticles{};
+  return ParticlesIn(EventAt(engine.events, index), ParticleArrayOf(engine, index));
 }
 
 }  // namespace orvel
