@@ -34,7 +34,8 @@ struct Channels {
   std::array<uint32_t, 3> shift;
 
   explicit Channels(const DrawState& d)
-      : max{d.redMax, d.greenMax, d.blueMax}, shift{d.redShift, d.greenShift, d.blueShift} {}
+      : max{d.channels.redMax, d.channels.greenMax, d.channels.blueMax},
+        shift{d.channels.redShift, d.channels.greenShift, d.channels.blueShift} {}
   uint32_t get(uint32_t pixel, int i) const { return (pixel >> shift[i]) & max[i]; }
   uint32_t largest() const { return std::max({max[0], max[1], max[2]}); }
 };

@@ -32,7 +32,7 @@ class LockedTarget {
  public:
   using Pixel = typename LockedPixels<Bits>::Pixel;
 
-  explicit LockedTarget(const DrawState& d) : channels_(d.channels()) {
+  explicit LockedTarget(const DrawState& d) : channels_(d.channels) {
     if (!d.lockSurface || d.lockSurface != d.backBuffer || !d.backBuffer->locked()) return;
     pixels_ = LockedPixels<Bits>::of(d);
     pitch_ = d.lockPitchPixels;

@@ -75,17 +75,21 @@ void ReadPixelFormat(DrawState& d, const plat::FormatMasks& m) {
     shift = mask ? static_cast<uint16_t>(std::countr_zero(mask)) : 0;
     max = mask ? mask >> shift : 0;
   };
-  channel(m.red, d.redMax, d.redShift);
-  channel(m.green, d.greenMax, d.greenShift);
-  channel(m.blue, d.blueMax, d.blueShift);
-  d.packRedShift = static_cast<uint16_t>(d.redShift + (d.redMax == 63 ? 1 : 0));
-  d.packGreenShift = static_cast<uint16_t>(d.greenShift + (d.greenMax == 63 ? 1 : 0));
-  d.packBlueShift = static_cast<uint16_t>(d.blueShift + (d.blueMax == 63 ? 1 : 0));
-  d.halfColorMask16 = ((d.redMax >> 1) << d.redShift) | ((d.greenMax >> 1) << d.greenShift) |
-                      ((d.blueMax >> 1) << d.blueShift);
+  channel(m.red, d.channels.redMax, d.channels.redShift);
+  channel(m.green, d.channels.greenMax, d.channels.greenShift);
+  channel(m.blue, d.channels.blueMax, d.channels.blueShift);
+  d.packRedShift = static_cast<uint16_t>(d.channels.redShift + (d.channels.redMax == 63 ? 1 : 0));
+  d.packGreenShift =
+      static_cast<uint16_t>(d.channels.greenShift + (d.channels.greenMax == 63 ? 1 : 0));
+  d.packBlueShift =
+      static_cast<uint16_t>(d.channels.blueShift + (d.channels.blueMax == 63 ? 1 : 0));
+  d.halfColorMask16 = ((d.channels.redMax >> 1) << d.channels.redShift) |
+                      ((d.channels.greenMax >> 1) << d.channels.greenShift) |
+                      ((d.channels.blueMax >> 1) << d.channels.blueShift);
   d.halfColorMask32 = d.halfColorMask16 | (d.halfColorMask16 << 16);
-  d.fillColor =
-      (d.redMax << d.redShift) | (d.greenMax << d.greenShift) | (d.blueMax << d.blueShift);
+  d.fillColor = (d.channels.redMax << d.channels.redShift) |
+                (d.channels.greenMax << d.channels.greenShift) |
+                (d.channels.blueMax << d.channels.blueShift);
 }
 
 void BuildSineTable360(DrawState& d) {

@@ -77,11 +77,7 @@ struct DrawState {
   int32_t hardwareStretch = 0;
 
   // The screen's pixel format.
-  uint32_t redMax = 0, greenMax = 0, blueMax = 0;
-  uint16_t redShift = 0, greenShift = 0, blueShift = 0;
-  elDraw::ChannelLayout channels() const {
-    return {redMax, greenMax, blueMax, redShift, greenShift, blueShift};
-  }
+  elDraw::ChannelLayout channels;
   uint16_t packRedShift = 0, packGreenShift = 0, packBlueShift = 0;
   uint32_t halfColorMask16 = 0, halfColorMask32 = 0;
   uint32_t fillColor = 0;

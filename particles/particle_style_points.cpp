@@ -29,7 +29,7 @@ template <class Pen>
                                                 TrailRun run) {
   if (run.from < run.to) return;
   const elDraw::ScreenColour* colour = TailRunColoursOf(
-      d, d.engine.particleStyles.tailRun, d.engine.draw.channels(), run.from - run.to + 1);
+      d, d.engine.particleStyles.tailRun, d.engine.draw.channels, run.from - run.to + 1);
   const TrailPoint* trail = d.trail;
   const int32_t anchorX = d.anchorX, anchorY = d.anchorY;
   for (int32_t i = run.from; i >= run.to; --i)

@@ -60,13 +60,16 @@ class EffectBlitters : public ::testing::TestWithParam<bool> {
   plat::Surface& screen() { return *e.draw.backBuffer; }
   const orvel::DrawState& d() const { return e.draw; }
   uint32_t maxOf(int ch) const {
-    return ch == 0 ? d().redMax : ch == 1 ? d().greenMax : d().blueMax;
+    return ch == 0 ? d().channels.redMax : ch == 1 ? d().channels.greenMax : d().channels.blueMax;
   }
   uint32_t shiftOf(int ch) const {
-    return ch == 0 ? d().redShift : ch == 1 ? d().greenShift : d().blueShift;
+    return ch == 0   ? d().channels.redShift
+           : ch == 1 ? d().channels.greenShift
+                     : d().channels.blueShift;
   }
   uint32_t Pack(uint32_t r, uint32_t g, uint32_t bl) const {
-    return (r << d().redShift) | (g << d().greenShift) | (bl << d().blueShift);
+    return (r << d().channels.redShift) | (g << d().channels.greenShift) |
+           (bl << d().channels.blueShift);
   }
   uint32_t Channel(uint32_t p, int ch) const { return (p >> shiftOf(ch)) & maxOf(ch); }
   uint32_t White() const { return d().fillColor; }

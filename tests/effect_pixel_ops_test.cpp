@@ -19,12 +19,12 @@ namespace fx = orvel::effect;
 // The screen format as start-up reads it for a 5-6-5 or an 8-8-8 screen.
 orvel::DrawState Format(bool depth32) {
   orvel::DrawState d;
-  d.redMax = depth32 ? 255 : 31;
-  d.greenMax = depth32 ? 255 : 63;
-  d.blueMax = depth32 ? 255 : 31;
-  d.redShift = depth32 ? 16 : 11;
-  d.greenShift = depth32 ? 8 : 5;
-  d.blueShift = 0;
+  d.channels.redMax = depth32 ? 255 : 31;
+  d.channels.greenMax = depth32 ? 255 : 63;
+  d.channels.blueMax = depth32 ? 255 : 31;
+  d.channels.redShift = depth32 ? 16 : 11;
+  d.channels.greenShift = depth32 ? 8 : 5;
+  d.channels.blueShift = 0;
   return d;
 }
 

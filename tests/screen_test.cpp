@@ -24,12 +24,12 @@ TEST(PixelFormat, DerivedValuesOfBothScreenFormats) {
   for (const Case& c : cases) {
     orvel::DrawState d;
     orvel::ReadPixelFormat(d, plat::MasksOf(c.format));
-    EXPECT_EQ(d.redMax, c.rMax);
-    EXPECT_EQ(d.greenMax, c.gMax);
-    EXPECT_EQ(d.blueMax, c.bMax);
-    EXPECT_EQ(d.redShift, c.rShift);
-    EXPECT_EQ(d.greenShift, c.gShift);
-    EXPECT_EQ(d.blueShift, c.bShift);
+    EXPECT_EQ(d.channels.redMax, c.rMax);
+    EXPECT_EQ(d.channels.greenMax, c.gMax);
+    EXPECT_EQ(d.channels.blueMax, c.bMax);
+    EXPECT_EQ(d.channels.redShift, c.rShift);
+    EXPECT_EQ(d.channels.greenShift, c.gShift);
+    EXPECT_EQ(d.channels.blueShift, c.bShift);
     EXPECT_EQ(d.packRedShift, c.prShift);
     EXPECT_EQ(d.packGreenShift, c.pgShift);
     EXPECT_EQ(d.packBlueShift, c.pbShift);
