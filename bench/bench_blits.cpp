@@ -95,8 +95,12 @@ void OursKeyed(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
   const int sprite = s.sprites[{size, ImageOf(state)}];
-  for (auto _ : state)
+  // Each copy made at once, not kept back with others.
+  plat::Surface& back = *s.engine.draw.backBuffer;
+  for (auto _ : state) {
     orvel::elDraw::BltFastKeyed(s.engine, 0, 0, sprite, {0, 0, size, Height(size)});
+    back.settle();
+  }
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 
@@ -104,8 +108,11 @@ void OursOpaque(benchmark::State& state) {
   Scene& s = SceneOf(state.range(0));
   const int size = static_cast<int>(state.range(1));
   const int sprite = s.sprites[{size, Random}];
-  for (auto _ : state)
+  plat::Surface& back = *s.engine.draw.backBuffer;
+  for (auto _ : state) {
     orvel::elDraw::BltFastOpaque(s.engine, 0, 0, sprite, {0, 0, size, Height(size)});
+    back.settle();
+  }
   state.SetBytesProcessed(state.iterations() * size * Height(size) * (state.range(0) ? 4 : 2));
 }
 

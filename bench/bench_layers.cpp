@@ -107,9 +107,11 @@ struct Scene {
       engine.events.eventTable[static_cast<size_t>(i)].set(fld::dDrawFn, spriteType);
     engine.events.eventTable[static_cast<size_t>(kMapLayer)].set(fld::dDrawFn, mapType);
   }
+  // The copies of a frame are made before it ends (the host's present would make them).
   void frame() {
     orvel::UpdateMapLayerEvent(engine, kMapLayer);
     orvel::UpdateSortedLayerEvent(engine, kSortedLayer);
+    engine.draw.backBuffer->settle();
   }
 
   // The blits a frame at scroll position k makes, listed by drawing it once through a
@@ -176,6 +178,7 @@ void LayersBesideBlits(benchmark::State& state) {
     const Clock::time_point middle = Clock::now();
     for (const Blit& b : frames[static_cast<size_t>(k++ % kScrolls)])
       orvel::elDraw::BltFastKeyed(s.engine, b.x, b.y, b.source, b.from);
+    s.engine.draw.backBuffer->settle();
     blits += Clock::now() - middle;
     layers += middle - start;
   }

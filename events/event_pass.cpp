@@ -99,7 +99,7 @@ void RunEventPass(Engine& engine) {
 
   // Then the main range, its count read again at every step; loose sprites drawn at once.
   for (int64_t i = 0; i >= 0 && i < std::min<int64_t>(t.mainEventCount, count()); ++i) {
-    Prefetch(t, i + 2);
+    Prefetch(t, i + 4);
     i = RunFrameFunction(engine, static_cast<int32_t>(i));
     DrawIfLoose(engine, static_cast<int32_t>(i));
     i = t.currentEvent;

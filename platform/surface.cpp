@@ -8,22 +8,6 @@
 
 namespace plat {
 
-FormatMasks MasksOf(PixelFormat f) {
-  switch (f) {
-    case PixelFormat::Rgb565:
-      return {16, 0xF800, 0x07E0, 0x001F, 0};
-    case PixelFormat::Xrgb8888:
-      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
-    case PixelFormat::Argb1555:
-      return {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
-    case PixelFormat::Argb4444:
-      return {16, 0x0F00, 0x00F0, 0x000F, 0xF000};
-    case PixelFormat::Argb8888:
-      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
-  }
-  return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
-}
-
 uint32_t PixelFromColor(PixelFormat f, uint32_t colour) {
   const FormatMasks m = MasksOf(f);
   auto channel = [](uint32_t value8, uint32_t mask) -> uint32_t {
@@ -89,14 +73,13 @@ struct Rows {
 // A copy of a block: by the source's opaque runs when it has them, else comparing each
 // pixel with the key, or plain rows without a key.
 void CopyBlock(const PixelBlock& b, int bytesPerPixel, std::optional<uint32_t> key,
-               const KeyedRuns* runs, const Rect& sourceRect) {
+               const KeyedKernels& k, const KeyedRuns* runs, const Rect& sourceRect) {
   if (!key) {
     const size_t bytes = static_cast<size_t>(b.width) * static_cast<size_t>(bytesPerPixel);
     for (int y = 0; y < b.height; ++y)
       std::memcpy(b.dst + y * b.dstPitch, b.src + y * b.srcPitch, bytes);
     return;
   }
-  const KeyedKernels& k = CpuKeyedKernels();
   if (runs)
     (bytesPerPixel == 2 ? k.runs16 : k.runs32)(b, *runs, sourceRect.left, sourceRect.top, *key);
   else
@@ -137,19 +120,22 @@ void StretchRect(uint8_t* dst, size_t dstPitch, Rows src, int srcWidth, int srcH
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format, int pitchPadding,
-                 std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse)
+                 std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse,
+                 std::shared_ptr<WaitingCopies> waiting)
     : width_(width),
       height_(height),
       pitch_(PitchFor(width, format, pitchPadding)),
       format_(format),
       lossEpoch_(std::move(lossEpoch)),
       memoryInUse_(std::move(memoryInUse)),
+      waiting_(std::move(waiting)),
       epoch_(*lossEpoch_) {
   pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
   if (memoryInUse_) *memoryInUse_ += pixels_.size();
 }
 
 Surface::~Surface() {
+  settle();  // copies from or into this surface
   if (memoryInUse_) *memoryInUse_ -= pixels_.size() + runsCounted_;
 }
 
@@ -159,6 +145,7 @@ int Surface::PitchFor(int width, PixelFormat format, int pitchPadding) {
 }
 
 SurfaceResult Surface::restore() {
+  settle();
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   // A lost surface's memory is gone: it comes back blank.
   if (lost()) {
@@ -170,6 +157,7 @@ SurfaceResult Surface::restore() {
 }
 
 SurfaceResult Surface::lock(uint8_t** bits, int* pitch) {
+  settle();
   if (lost()) return SurfaceResult::Lost;
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   locked_ = true;
@@ -186,6 +174,7 @@ SurfaceResult Surface::unlock() {
 }
 
 SurfaceResult Surface::getDC() {
+  settle();
   if (lost()) return SurfaceResult::Lost;
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   dcOut_ = true;
@@ -200,6 +189,7 @@ SurfaceResult Surface::releaseDC() {
 }
 
 SurfaceResult Surface::fill(const Rect* rect, uint32_t pixel) {
+  settle();
   if (lost()) return SurfaceResult::Lost;
   if (locked_ || dcOut_) return SurfaceResult::Busy;
   Rect r = rect ? *rect : bounds();
@@ -226,17 +216,23 @@ static SurfaceResult BlitState(const Surface& d, const Surface& s) {
   return SurfaceResult::Ok;
 }
 
-// The source rectangle's rows, copied aside first when they overlap the destination.
-static Rows SourceRows(const Surface& source, const Rect& sr, bool overlaps,
+// The rows of a rectangle copied aside, packed.
+[[gnu::noinline]] static Rows CopiedAside(const Rows& rows, size_t bytes, int64_t height,
+                                          std::vector<uint8_t>& aside) {
+  aside.resize(bytes * static_cast<size_t>(height));
+  for (int64_t y = 0; y < height; ++y)
+    std::memcpy(aside.data() + y * bytes, rows.first + y * rows.pitch, bytes);
+  return {aside.data(), bytes};
+}
+
+// The source rectangle's rows (its top row given), copied aside first when they overlap
+// the destination.
+static Rows SourceRows(const Surface& source, const uint8_t* top, const Rect& sr, bool overlaps,
                        std::vector<uint8_t>& aside) {
   const size_t bpp = static_cast<size_t>(BytesPerPixel(source.format()));
-  const uint8_t* first = source.row(sr.top) + static_cast<size_t>(sr.left) * bpp;
-  if (!overlaps) return {first, static_cast<size_t>(source.pitch())};
-  const size_t bytes = static_cast<size_t>(sr.width()) * bpp;
-  aside.resize(bytes * static_cast<size_t>(sr.height()));
-  for (int64_t y = 0; y < sr.height(); ++y)
-    std::memcpy(aside.data() + y * bytes, first + y * source.pitch(), bytes);
-  return {aside.data(), bytes};
+  const Rows rows{top + static_cast<size_t>(sr.left) * bpp, static_cast<size_t>(source.pitch())};
+  if (!overlaps) return rows;
+  return CopiedAside(rows, static_cast<size_t>(sr.width()) * bpp, sr.height(), aside);
 }
 
 SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bool keyed) {
@@ -244,9 +240,34 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   if (!Inside(sr, source.width(), source.height())) return SurfaceResult::Refused;
   if (x < 0 || y < 0 || int64_t{x} + sr.width() > width_ || int64_t{y} + sr.height() > height_)
     return SurfaceResult::Refused;
+  // Nothing the checks read changes before the copy is made: whatever would change it
+  // makes the copies waiting first.
+  if (waiting_ && waiting_ == source.waiting_ && !waiting_->making) {
+    waiting_->copies.push_back({this, &source, sr, x, y, keyed});
+    if (waiting_->copies.size() >= WaitingCopies::kMost) settle();
+    return SurfaceResult::Ok;
+  }
+  settle();
+  source.settle();
+  copy(x, y, source, sr, keyed);
+  return SurfaceResult::Ok;
+}
+
+void Surface::MakeWaitingCopies(WaitingCopies& waiting) {
+  if (waiting.making) return;
+  waiting.making = true;
+  // Each copy reads only its two surfaces; none adds a copy while they are made.
+  for (const WaitingCopy& c : waiting.copies)
+    c.dest->copy(c.x, c.y, *c.source, c.sourceRect, c.keyed);
+  waiting.copies.clear();
+  waiting.making = false;
+}
+
+void Surface::copy(int x, int y, Surface& source, const Rect& sr, bool keyed) {
   const Rect dr{x, y, static_cast<int32_t>(x + sr.width()), static_cast<int32_t>(y + sr.height())};
   std::vector<uint8_t> aside;
-  const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
+  const Rows src =
+      SourceRows(source, source.rowAt(sr.top), sr, &source == this && Overlap(sr, dr), aside);
   const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
   const int bpp = BytesPerPixel(format_);
   const KeyedKernels& kernels = CpuKeyedKernels();
@@ -259,10 +280,9 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
                          src.pitch,
                          static_cast<int>(sr.width()),
                          static_cast<int>(sr.height())};
-  CopyBlock(block, bpp, key, runs, sr);
+  CopyBlock(block, bpp, key, kernels, runs, sr);
   // Last: within one surface the runs read were those of the pixels before the copy.
   pixelsChanged();
-  return SurfaceResult::Ok;
 }
 
 const KeyedRuns* Surface::runsForCopy(const Rect& sr, uint32_t key) {
@@ -286,8 +306,11 @@ SurfaceResult Surface::blt(const Rect& dr, Surface& source, const Rect& sr) {
   if (SurfaceResult r = BlitState(*this, source); r != SurfaceResult::Ok) return r;
   if (!Inside(sr, source.width(), source.height()) || !Inside(dr, width_, height_))
     return SurfaceResult::Refused;
+  settle();
+  source.settle();
   std::vector<uint8_t> aside;
-  const Rows src = SourceRows(source, sr, &source == this && Overlap(sr, dr), aside);
+  const Rows src =
+      SourceRows(source, source.rowAt(sr.top), sr, &source == this && Overlap(sr, dr), aside);
   pixelsChanged();
   const int bpp = BytesPerPixel(format_);
   uint8_t* dst = pixels_.data() + static_cast<size_t>(dr.top) * pitch_ +
@@ -359,10 +382,11 @@ std::unique_ptr<Surface> Display::createSurface(int width, int height, PixelForm
   const uint64_t bytes =
       uint64_t{static_cast<uint32_t>(Surface::PitchFor(width, format, host_.pitchPadding()))} *
       static_cast<uint64_t>(height);
+  settle();  // the run tables found by the copies count
   if (bytes > memoryBudget_ || *memoryInUse_ > memoryBudget_ - bytes) return nullptr;
   try {
     return std::make_unique<Surface>(width, height, format, host_.pitchPadding(), lossEpoch_,
-                                     memoryInUse_);
+                                     memoryInUse_, waiting_);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -387,6 +411,7 @@ SurfaceResult Display::restorePrimary() {
 SurfaceResult Display::presentToPrimary(const Surface& source, const Rect& sourceRect,
                                         const Rect& screenRect) {
   if (!primary_) return SurfaceResult::Refused;
+  settle();
   if (primaryLost() || source.lost()) return SurfaceResult::Lost;
   if (source.locked() || source.dcOut()) return SurfaceResult::Busy;
   Rect s = sourceRect;

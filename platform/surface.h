@@ -10,6 +10,7 @@
 
 #include "platform/geometry.h"
 #include "platform/keyed_copy.h"
+#include "platform/waiting_copies.h"
 
 namespace plat {
 
@@ -22,8 +23,22 @@ struct FormatMasks {
   uint32_t red, green, blue, alpha;
 };
 
-FormatMasks MasksOf(PixelFormat f);
-inline int BytesPerPixel(PixelFormat f) {
+constexpr FormatMasks MasksOf(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::Rgb565:
+      return {16, 0xF800, 0x07E0, 0x001F, 0};
+    case PixelFormat::Xrgb8888:
+      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+    case PixelFormat::Argb1555:
+      return {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    case PixelFormat::Argb4444:
+      return {16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    case PixelFormat::Argb8888:
+      return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
+  }
+  return {32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+}
+constexpr int BytesPerPixel(PixelFormat f) {
   return MasksOf(f).bits / 8;
 }
 
@@ -84,9 +99,11 @@ struct CacheLineAllocator {
 class Surface {
  public:
   // memoryInUse: the count of bytes of the display that made it, which holds this
-  // surface's pixels and run table while it lives.
+  // surface's pixels and run table while it lives. waiting: the copies of that display
+  // kept back (see WaitingCopies); without it every copy is made at once.
   Surface(int width, int height, PixelFormat format, int pitchPadding,
-          std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse);
+          std::shared_ptr<const uint64_t> lossEpoch, std::shared_ptr<uint64_t> memoryInUse,
+          std::shared_ptr<WaitingCopies> waiting = nullptr);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -119,7 +136,8 @@ class Surface {
   // Copies a rectangle of source to (x, y), skipping source pixels equal to the source's
   // colour key when keyed. Refused whole when either rectangle is empty, inverted or
   // outside its surface, or the formats differ; a copy within one surface behaves as if
-  // through a temporary.
+  // through a temporary. The copy itself may wait (see WaitingCopies); every other member
+  // that reads or writes pixels or their runs makes the copies waiting first.
   //
   // A surface drawn keyed again with the same pixels keeps the opaque runs of its rows for
   // its key, and later keyed copies from it copy those runs (copies narrow enough that
@@ -136,24 +154,47 @@ class Surface {
   bool setPixelColor(int x, int y, uint32_t colour);
   uint32_t pixelColor(int x, int y) const;
 
-  void setColorKey(uint32_t pixel) { colorKey_ = pixel; }
-  void clearColorKey() { colorKey_.reset(); }
+  void setColorKey(uint32_t pixel) {
+    settle();
+    colorKey_ = pixel;
+  }
+  void clearColorKey() {
+    settle();
+    colorKey_.reset();
+  }
   std::optional<uint32_t> colorKey() const { return colorKey_; }
 
   // Direct pixel access for the platform itself (presentation, captures) and for code
   // that holds the lock. The writable forms count as writes.
   uint8_t* row(int y) {
+    settle();
     pixelsChanged();
-    return pixels_.data() + static_cast<size_t>(y) * pitch_;
+    return rowAt(y);
   }
-  const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  const uint8_t* row(int y) const {
+    settle();
+    return rowAt(y);
+  }
   uint32_t pixelAt(int x, int y) const;
   void setPixelAt(int x, int y, uint32_t pixel);
 
   // The opaque runs kept for keyed copies from this surface (see bltFast).
-  const KeyedRuns& keyedRuns() const { return keyedRuns_; }
+  const KeyedRuns& keyedRuns() const {
+    settle();
+    return keyedRuns_;
+  }
+
+  // Makes the copies waiting on this surface's display, if any.
+  void settle() const {
+    if (waiting_ && !waiting_->copies.empty()) MakeWaitingCopies(*waiting_);
+  }
+  static void MakeWaitingCopies(WaitingCopies& waiting);
 
  private:
+  uint8_t* rowAt(int y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  const uint8_t* rowAt(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  // The copy of bltFast, its arguments checked.
+  void copy(int x, int y, Surface& source, const Rect& sourceRect, bool keyed);
   void pixelsChanged() {
     keyedRuns_.clear();
     keyedCopies_ = 0;
@@ -167,6 +208,7 @@ class Surface {
   std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;  // rows on cache lines
   std::shared_ptr<const uint64_t> lossEpoch_;
   std::shared_ptr<uint64_t> memoryInUse_;
+  std::shared_ptr<WaitingCopies> waiting_;
   uint64_t epoch_;
   bool locked_ = false;
   bool dcOut_ = false;
@@ -193,7 +235,10 @@ class Display {
   // cannot be had.
   std::unique_ptr<Surface> createSurface(int width, int height, PixelFormat format);
   // Bytes of the surfaces alive: their pixels and the run tables of their keyed copies.
-  uint64_t memoryInUse() const { return *memoryInUse_; }
+  uint64_t memoryInUse() const {
+    settle();
+    return *memoryInUse_;
+  }
   bool createPrimary();
   bool primaryLost() const;
   SurfaceResult restorePrimary();
@@ -208,6 +253,10 @@ class Display {
   // Every surface created so far reports itself lost until restored (a test hook and
   // what a display switch does).
   void loseAllSurfaces() { ++*lossEpoch_; }
+  // Makes the copies waiting between this display's surfaces.
+  void settle() const {
+    if (!waiting_->copies.empty()) Surface::MakeWaitingCopies(*waiting_);
+  }
 
   // Stretching blits (Surface::blt) are supported.
   bool stretchCapable() const { return true; }
@@ -216,6 +265,7 @@ class Display {
   Host& host_;
   std::shared_ptr<uint64_t> lossEpoch_ = std::make_shared<uint64_t>(0);
   std::shared_ptr<uint64_t> memoryInUse_ = std::make_shared<uint64_t>(0);
+  std::shared_ptr<WaitingCopies> waiting_ = std::make_shared<WaitingCopies>();
   uint64_t memoryBudget_;
   uint64_t primaryEpoch_ = 0;
   bool primary_ = false;
