@@ -253,14 +253,13 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   return SurfaceResult::Ok;
 }
 
-void Surface::MakeWaitingCopies(WaitingCopies& waiting) {
-  if (waiting.making) return;
-  waiting.making = true;
+void WaitingCopies::make() {
+  if (making) return;
+  making = true;
   // Each copy reads only its two surfaces; none adds a copy while they are made.
-  for (const WaitingCopy& c : waiting.copies)
-    c.dest->copy(c.x, c.y, *c.source, c.sourceRect, c.keyed);
-  waiting.copies.clear();
-  waiting.making = false;
+  for (const WaitingCopy& c : copies) c.dest->copy(c.x, c.y, *c.source, c.sourceRect, c.keyed);
+  copies.clear();
+  making = false;
 }
 
 void Surface::copy(int x, int y, Surface& source, const Rect& sr, bool keyed) {

@@ -186,11 +186,11 @@ class Surface {
 
   // Makes the copies waiting on this surface's display, if any.
   void settle() const {
-    if (waiting_ && !waiting_->copies.empty()) MakeWaitingCopies(*waiting_);
+    if (waiting_) waiting_->settle();
   }
-  static void MakeWaitingCopies(WaitingCopies& waiting);
 
  private:
+  friend struct WaitingCopies;  // makes the copies
   uint8_t* rowAt(int y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
   const uint8_t* rowAt(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
   // The copy of bltFast, its arguments checked.
@@ -253,15 +253,14 @@ class Display {
   // Every surface created so far reports itself lost until restored (a test hook and
   // what a display switch does).
   void loseAllSurfaces() { ++*lossEpoch_; }
-  // Makes the copies waiting between this display's surfaces.
-  void settle() const {
-    if (!waiting_->copies.empty()) Surface::MakeWaitingCopies(*waiting_);
-  }
 
   // Stretching blits (Surface::blt) are supported.
   bool stretchCapable() const { return true; }
 
  private:
+  // Makes the copies waiting between this display's surfaces.
+  void settle() const { waiting_->settle(); }
+
   Host& host_;
   std::shared_ptr<uint64_t> lossEpoch_ = std::make_shared<uint64_t>(0);
   std::shared_ptr<uint64_t> memoryInUse_ = std::make_shared<uint64_t>(0);

@@ -26,6 +26,12 @@ struct WaitingCopy {
 struct WaitingCopies {
   static constexpr size_t kMost = 256;
   WaitingCopies() { copies.reserve(kMost); }
+  // Makes the copies waiting, in order; nothing while they are being made.
+  void settle() {
+    if (!copies.empty()) make();
+  }
+  void make();
+
   std::vector<WaitingCopy> copies;
   bool making = false;  // the copies waiting are being made
 };
