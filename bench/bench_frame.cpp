@@ -2,10 +2,13 @@
 // bouncing by a short list (8 lines a frame), at both depths, run through the engine's
 // own frame on the headless host: the clear, the event pass with its scripts and the
 // drawing, the pacing and the present. Beside it a plain SDL2 program draws the same
-// sprites the same way with SDL_BlitSurface, colour-keyed and run-length encoded.
+// sprites the same way with SDL_BlitSurface, colour-keyed and run-length encoded; at
+// 10,000 sprites the three also take turns, so that a change in the machine's load
+// meets all three alike.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -137,44 +140,88 @@ void Ours(benchmark::State& state, bool depth32, int count) {
 }
 
 // The anchor: the same frame as a plain SDL2 program, on SDL's own surfaces.
-void Sdl(benchmark::State& state, bool depth32, int count, bool rle) {
-  const Uint32 format = depth32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
-  SDL_Surface* screen =
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, depth32 ? 32 : 16, format);
-  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, depth32 ? 32 : 16, format);
-  SDL_LockSurface(sprite);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const uint32_t c = Disc(x, y);
-      const Uint32 p = SDL_MapRGB(sprite->format, c & 0xFF, (c >> 8) & 0xFF, c >> 16);
-      uint8_t* at =
-          static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch + x * (depth32 ? 4 : 2);
-      if (depth32)
-        *reinterpret_cast<Uint32*>(at) = p;
-      else
-        *reinterpret_cast<Uint16*>(at) = static_cast<Uint16>(p);
-    }
-  SDL_UnlockSurface(sprite);
-  SDL_SetColorKey(sprite, SDL_TRUE, SDL_MapRGB(sprite->format, 0, 0, 0));
-  if (rle) SDL_SetSurfaceRLE(sprite, 1);
-  std::vector<Start> sprites = Starts(count);
-  auto frame = [&] {
-    SDL_FillRect(screen, nullptr, 0);
-    for (Start& s : sprites) {
+class SdlGame {
+ public:
+  SdlGame(bool depth32, int count, bool rle) : sprites_(Starts(count)) {
+    const Uint32 format = depth32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    screen_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, depth32 ? 32 : 16, format);
+    sprite_ = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, depth32 ? 32 : 16, format);
+    SDL_LockSurface(sprite_);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const uint32_t c = Disc(x, y);
+        const Uint32 p = SDL_MapRGB(sprite_->format, c & 0xFF, (c >> 8) & 0xFF, c >> 16);
+        uint8_t* at =
+            static_cast<uint8_t*>(sprite_->pixels) + y * sprite_->pitch + x * (depth32 ? 4 : 2);
+        if (depth32)
+          *reinterpret_cast<Uint32*>(at) = p;
+        else
+          *reinterpret_cast<Uint16*>(at) = static_cast<Uint16>(p);
+      }
+    SDL_UnlockSurface(sprite_);
+    SDL_SetColorKey(sprite_, SDL_TRUE, SDL_MapRGB(sprite_->format, 0, 0, 0));
+    if (rle) SDL_SetSurfaceRLE(sprite_, 1);
+    for (int i = 0; i < 5; ++i) frame();
+  }
+  ~SdlGame() {
+    SDL_FreeSurface(sprite_);
+    SDL_FreeSurface(screen_);
+  }
+  SdlGame(const SdlGame&) = delete;
+  SdlGame& operator=(const SdlGame&) = delete;
+
+  void frame() {
+    SDL_FillRect(screen_, nullptr, 0);
+    for (Start& s : sprites_) {
       if (!(s.x < kWidth - kSize && s.x > 0)) s.vx = -s.vx;
       if (!(s.y < kHeight - kSize && s.y > 0)) s.vy = -s.vy;
       s.x += s.vx;
       s.y += s.vy;
       SDL_Rect to{static_cast<int>(s.x), static_cast<int>(s.y), 0, 0};
-      SDL_BlitSurface(sprite, nullptr, screen, &to);
+      SDL_BlitSurface(sprite_, nullptr, screen_, &to);
     }
-  };
-  for (int i = 0; i < 5; ++i) frame();
-  for (auto _ : state) frame();
+  }
+
+ private:
+  std::vector<Start> sprites_;
+  SDL_Surface* screen_ = nullptr;
+  SDL_Surface* sprite_ = nullptr;
+};
+
+void Sdl(benchmark::State& state, bool depth32, int count, bool rle) {
+  SdlGame game(depth32, count, rle);
+  for (auto _ : state) game.frame();
   state.counters["sprites/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                    benchmark::Counter::kIsRate);
-  SDL_FreeSurface(sprite);
-  SDL_FreeSurface(screen);
+}
+
+// The three frames taking turns, a few of each in a row, so that all three meet the
+// machine in the same state however its load changes; the counters are the milliseconds
+// of a frame of each.
+void Turns(benchmark::State& state, bool depth32, int count) {
+  Game ours(depth32, count);
+  for (int i = 0; i < 5; ++i) ours.frame();
+  SdlGame keyed(depth32, count, false), rle(depth32, count, true);
+  using Clock = std::chrono::steady_clock;
+  constexpr int kInARow = 8;
+  Clock::duration times[3]{};
+  const auto run = [&](Clock::duration& total, auto&& frame) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kInARow; ++i) frame();
+    total += Clock::now() - start;
+  };
+  for (auto _ : state) {
+    run(times[0], [&] { ours.frame(); });
+    run(times[1], [&] { rle.frame(); });
+    run(times[2], [&] { keyed.frame(); });
+  }
+  const auto perFrame = [&state](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() /
+           (static_cast<double>(state.iterations()) * kInARow);
+  };
+  state.counters["ours_ms"] = perFrame(times[0]);
+  state.counters["rle_ms"] = perFrame(times[1]);
+  state.counters["keyed_ms"] = perFrame(times[2]);
 }
 
 std::string Name(const char* who, int depth, int count) {
@@ -195,6 +242,10 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(Name("SdlRle", depth, count).c_str(), Sdl, d32, count, true)
           ->Unit(benchmark::kMillisecond);
     }
+  for (int depth : {16, 32})
+    benchmark::RegisterBenchmark(Name("Turns", depth, 10000).c_str(), Turns, depth == 32, 10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(40);
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -211,5 +262,16 @@ int main(int argc, char** argv) {
           depth, count, ours * 1e3, keyed * 1e3, bench::Ratio(ours, keyed), rle * 1e3,
           bench::Ratio(ours, rle));
     }
+  std::printf("\nThe same three at 10,000 sprites taking turns, %s\n",
+              "8 frames of each in a row (ratio as above)");
+  for (int depth : {16, 32}) {
+    const std::string name = Name("Turns", depth, 10000);
+    const double ours = reporter.counter(name, "ours_ms");
+    if (ours == 0) continue;
+    const double keyed = reporter.counter(name, "keyed_ms"), rle = reporter.counter(name, "rle_ms");
+    std::printf(
+        "  %2d-bit %5d sprites  ours %7.3f  SDL2 keyed %7.3f (%.2f)  SDL2 RLE %7.3f (%.2f)\n",
+        depth, 10000, ours, keyed, bench::Ratio(ours, keyed), rle, bench::Ratio(ours, rle));
+  }
   return 0;
 }
