@@ -31,6 +31,7 @@ namespace fld = orvel::fld;
 
 constexpr int kWidth = 640, kHeight = 480, kSize = 32;
 constexpr int kCounts[] = {1000, 10000};
+constexpr int kTurnsCount = 10000, kInARow = 8;  // the frames taking turns
 
 // A shaded disc on black, the colour key.
 uint32_t Disc(int x, int y) {
@@ -118,6 +119,7 @@ class Game {
         orvel::RunGameFrame(e);
     }
     if (e.app.sceneLoadPending || e.app.fatalError) std::abort();
+    for (int i = 0; i < 5; ++i) frame();  // first runs, keyed runs found
   }
   void frame() { orvel::RunGameFrame(t.engine); }
 
@@ -133,7 +135,6 @@ class Game {
 
 void Ours(benchmark::State& state, bool depth32, int count) {
   Game game(depth32, count);
-  for (int i = 0; i < 5; ++i) game.frame();  // first runs, keyed runs found
   for (auto _ : state) game.frame();
   state.counters["sprites/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                    benchmark::Counter::kIsRate);
@@ -200,10 +201,8 @@ void Sdl(benchmark::State& state, bool depth32, int count, bool rle) {
 // of a frame of each.
 void Turns(benchmark::State& state, bool depth32, int count) {
   Game ours(depth32, count);
-  for (int i = 0; i < 5; ++i) ours.frame();
   SdlGame keyed(depth32, count, false), rle(depth32, count, true);
   using Clock = std::chrono::steady_clock;
-  constexpr int kInARow = 8;
   Clock::duration times[3]{};
   const auto run = [&](Clock::duration& total, auto&& frame) {
     const Clock::time_point start = Clock::now();
@@ -228,6 +227,12 @@ std::string Name(const char* who, int depth, int count) {
   return std::string("Frame/") + who + "/" + std::to_string(depth) + "bit/" + std::to_string(count);
 }
 
+// One summary line: the three frames' milliseconds and the anchors' ratios to ours.
+void PrintLine(int depth, int count, double ours, double keyed, double rle) {
+  std::printf("  %2d-bit %5d sprites  ours %7.3f  SDL2 keyed %7.3f (%.2f)  SDL2 RLE %7.3f (%.2f)\n",
+              depth, count, ours, keyed, bench::Ratio(ours, keyed), rle, bench::Ratio(ours, rle));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,7 +248,8 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   for (int depth : {16, 32})
-    benchmark::RegisterBenchmark(Name("Turns", depth, 10000).c_str(), Turns, depth == 32, 10000)
+    benchmark::RegisterBenchmark(Name("Turns", depth, kTurnsCount).c_str(), Turns, depth == 32,
+                                 kTurnsCount)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(40);
   bench::SummaryReporter reporter;
@@ -256,22 +262,16 @@ int main(int argc, char** argv) {
       const double ours = reporter.realSeconds(Name("Ours", depth, count));
       const double keyed = reporter.realSeconds(Name("SdlKeyed", depth, count));
       const double rle = reporter.realSeconds(Name("SdlRle", depth, count));
-      if (ours == 0) continue;
-      std::printf(
-          "  %2d-bit %5d sprites  ours %7.3f  SDL2 keyed %7.3f (%.2f)  SDL2 RLE %7.3f (%.2f)\n",
-          depth, count, ours * 1e3, keyed * 1e3, bench::Ratio(ours, keyed), rle * 1e3,
-          bench::Ratio(ours, rle));
+      if (ours != 0) PrintLine(depth, count, ours * 1e3, keyed * 1e3, rle * 1e3);
     }
-  std::printf("\nThe same three at 10,000 sprites taking turns, %s\n",
-              "8 frames of each in a row (ratio as above)");
+  std::printf("\nThe same three at %d sprites taking turns, %d frames of each in a row\n",
+              kTurnsCount, kInARow);
   for (int depth : {16, 32}) {
-    const std::string name = Name("Turns", depth, 10000);
+    const std::string name = Name("Turns", depth, kTurnsCount);
     const double ours = reporter.counter(name, "ours_ms");
-    if (ours == 0) continue;
-    const double keyed = reporter.counter(name, "keyed_ms"), rle = reporter.counter(name, "rle_ms");
-    std::printf(
-        "  %2d-bit %5d sprites  ours %7.3f  SDL2 keyed %7.3f (%.2f)  SDL2 RLE %7.3f (%.2f)\n",
-        depth, 10000, ours, keyed, bench::Ratio(ours, keyed), rle, bench::Ratio(ours, rle));
+    if (ours != 0)
+      PrintLine(depth, kTurnsCount, ours, reporter.counter(name, "keyed_ms"),
+                reporter.counter(name, "rle_ms"));
   }
   return 0;
 }
