@@ -257,7 +257,19 @@ void WaitingCopies::make() {
   if (making) return;
   making = true;
   // Each copy reads only its two surfaces; none adds a copy while they are made.
-  for (const WaitingCopy& c : copies) c.dest->copy(c.x, c.y, *c.source, c.sourceRect, c.keyed);
+  const WaitingCopy* const end = copies.data() + copies.size();
+  for (const WaitingCopy* c = copies.data(); c < end;) {
+    const WaitingCopy* next = c + 1;
+    while (next < end && next->dest == c->dest && next->source == c->source &&
+           next->keyed == c->keyed)
+      ++next;
+    if (c->dest == c->source) {
+      for (; c < next; ++c) c->dest->copy(c->x, c->y, *c->source, c->sourceRect, c->keyed);
+    } else {
+      c->dest->copyFrom(*c->source, c->keyed, c, next);
+      c = next;
+    }
+  }
   copies.clear();
   making = false;
 }
@@ -281,6 +293,35 @@ void Surface::copy(int x, int y, Surface& source, const Rect& sr, bool keyed) {
                          static_cast<int>(sr.height())};
   CopyBlock(block, bpp, key, kernels, runs, sr);
   // Last: within one surface the runs read were those of the pixels before the copy.
+  pixelsChanged();
+}
+
+void Surface::copyFrom(Surface& source, bool keyed, const WaitingCopy* first,
+                       const WaitingCopy* end) {
+  // What the copies share is found once. Narrow keyed copies, the many sprites of a
+  // frame, are compared straight away; the others go the whole way.
+  const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
+  const int bpp = BytesPerPixel(format_);
+  const KeyedKernels& kernels = CpuKeyedKernels();
+  const int compared = bpp == 2 ? kernels.comparedWidth16 : kernels.comparedWidth32;
+  const auto compare = bpp == 2 ? kernels.compare16 : kernels.compare32;
+  const size_t dstPitch = static_cast<size_t>(pitch_),
+               srcPitch = static_cast<size_t>(source.pitch_);
+  for (const WaitingCopy* c = first; c < end; ++c) {
+    const Rect& sr = c->sourceRect;
+    if (!key || sr.width() > compared) {
+      copy(c->x, c->y, source, sr, keyed);
+      continue;
+    }
+    const size_t b = static_cast<size_t>(bpp);
+    compare({pixels_.data() + static_cast<size_t>(c->y) * dstPitch + static_cast<size_t>(c->x) * b,
+             dstPitch,
+             source.pixels_.data() + static_cast<size_t>(sr.top) * srcPitch +
+                 static_cast<size_t>(sr.left) * b,
+             srcPitch, static_cast<int>(sr.width()), static_cast<int>(sr.height())},
+            *key);
+  }
+  // Once for them all: the copies read the source's runs, never this surface's.
   pixelsChanged();
 }
 

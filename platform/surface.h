@@ -195,6 +195,8 @@ class Surface {
   const uint8_t* rowAt(int y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
   // The copy of bltFast, its arguments checked.
   void copy(int x, int y, Surface& source, const Rect& sourceRect, bool keyed);
+  // Waiting copies in a row from one other surface into this one, alike keyed or not.
+  void copyFrom(Surface& source, bool keyed, const WaitingCopy* first, const WaitingCopy* end);
   void pixelsChanged() {
     keyedRuns_.clear();
     keyedCopies_ = 0;

@@ -23,16 +23,18 @@ using plat::SurfaceResult;
 
 constexpr uint32_t kKey = 0x0404;
 
-// Two sprites a and b, keyed, and a screen, made by a display or on their own.
+// Two sprites a and b, keyed, a sprite wider than any width compared pixel by pixel, and
+// a screen, made by a display or on their own.
 class World {
  public:
   World(bool display, PixelFormat format) : format_(format) {
     if (display) display_ = std::make_unique<plat::Display>(host_);
     a = make(40, 30);
     b = make(24, 24);
-    screen = make(96, 64);
+    wide = make(200, 16);
+    screen = make(256, 64);
     plat::CrtRandom r;
-    for (Surface* s : {a.get(), b.get()}) {
+    for (Surface* s : {a.get(), b.get(), wide.get()}) {
       for (int y = 0; y < s->height(); ++y)
         for (int x = 0; x < s->width(); ++x) {
           const int dx = 2 * x - s->width() + 1, dy = 2 * y - s->height() + 1;
@@ -56,7 +58,7 @@ class World {
   // Every pixel of the surfaces that still exist, each surface's pixels after a marker.
   std::vector<uint32_t> pixels() const {
     std::vector<uint32_t> all;
-    for (const Surface* s : {a.get(), b.get(), screen.get()}) {
+    for (const Surface* s : {a.get(), b.get(), wide.get(), screen.get()}) {
       all.push_back(s ? 0xFEEDu : 0xDEADu);
       if (!s) continue;
       for (int y = 0; y < s->height(); ++y)
@@ -65,7 +67,7 @@ class World {
     return all;
   }
 
-  std::unique_ptr<Surface> a, b, screen;
+  std::unique_ptr<Surface> a, b, wide, screen;
   std::vector<uint32_t> seen;  // what the steps read
 
  private:
@@ -185,6 +187,18 @@ const Case kCases[] = {
          w.seen.push_back(static_cast<uint32_t>(res));
          if (i % 97 == 0) w.keyed(from, r.next() % 8, r.next() % 8, i % 2 ? *w.a : *w.b);
        }
+     }},
+    {"copies in a row from one sprite, narrow and wide, keyed and not",
+     [](World& w) {
+       for (int i = 0; i < 20; ++i) {
+         w.keyed(*w.screen, i * 3, i % 5, *w.a);
+         w.screen->bltFast(i * 3 + 1, i % 5, *w.a, {5, 3 + i % 4, 30, 25}, true);
+         w.keyed(*w.screen, i, 20 + i % 7, *w.wide);
+         w.keyed(*w.screen, 50 - i, 40 + i % 3, *w.wide);
+         if (i % 4 == 0) w.screen->bltFast(i, 30, *w.wide, {i, 0, 180, 10}, false);
+         if (i % 6 == 0) w.keyed(*w.a, i % 16, 2, *w.b);
+       }
+       ReadLocked(w, *w.screen);
      }},
     {"copies refused while a surface is locked",
      [](World& w) {
