@@ -1,7 +1,7 @@
 // The bodies of the commonest event functions (assignment and addition, the comparisons,
-// the jumps), run on the caller's record. Their handlers call them, and the list runner
-// of this folder runs them in its loop without a call through the table; the row of each
-// function in the event-function table says which body it has.
+// the jumps and the first-run branch that heads most lists), run on the caller's record. Their
+// handlers call them, and the list runner of this folder runs them in its loop without a call
+// through the table; the row of each function in the event-function table says which body it has.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -26,6 +26,7 @@ enum class CommonLine : uint8_t {
   IfGreater,
   Goto,
   GotoEnd,
+  GotoOnFirstRun,
 };
 
 namespace lines {
@@ -107,6 +108,18 @@ inline LineStep GotoEnd(Engine&, int32_t, Event&, int32_t, int32_t, int32_t, int
   return kEndList;
 }
 
+// A stopped event ends its list; else to line a1 on the first run (cNowFlg set), to line
+// a2 on every later one, where nonzero.
+inline LineStep GotoOnFirstRun(Engine&, int32_t, Event& self, int32_t a1, int32_t a2, int32_t,
+                               int32_t) {
+  if (self.get(fld::state) == EventStopped) return kEndList;
+  if (self.get(fld::cNowFlg) == 0) {
+    self.set(fld::cNowFlg, 1);
+    return JumpIf(a1);
+  }
+  return JumpIf(a2);
+}
+
 // A handler made of a body: the caller's record, when it exists.
 template <auto Body>
 LineStep OnCaller(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
@@ -127,9 +140,10 @@ inline constexpr Body kBodies[] = {nullptr,
                                    CompareAndBranch<Compare::Less>,
                                    CompareAndBranch<Compare::Greater>,
                                    Goto,
-                                   GotoEnd};
+                                   GotoEnd,
+                                   GotoOnFirstRun};
 inline constexpr size_t kCommonLines = std::size(kBodies);
-static_assert(kCommonLines == static_cast<size_t>(CommonLine::GotoEnd) + 1);
+static_assert(kCommonLines == static_cast<size_t>(CommonLine::GotoOnFirstRun) + 1);
 
 template <size_t... I>
 constexpr std::array<EventFunction, kCommonLines> HandlersOf(std::index_sequence<I...>) {

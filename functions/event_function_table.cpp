@@ -34,7 +34,7 @@ namespace {
 // handler: building one means naming its handler in its row, nothing else.
 constexpr std::array<EventFunctionRow, kEventFunctionCount> kEventFunctionRows{{
     {0, "DoNothing", DoNothing},
-    {1, "GotoOnFirstRun", GotoOnFirstRun},
+    CommonRow(1, "GotoOnFirstRun", CommonLine::GotoOnFirstRun),
     {2, "AudioPlay", AudioPlay},
     {3, "AudioStop", AudioStop},
     {4, "IfNonZero", IfNonZero},

@@ -23,17 +23,6 @@ bool InRange(Engine& engine, Event& self, int32_t variable, int32_t low, int32_t
 
 }  // namespace
 
-LineStep GotoOnFirstRun(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t, int32_t) {
-  Event* self = EventAt(engine.events, caller);
-  if (!self) return kNextLine;
-  if (self->get(fld::state) == EventStopped) return kEndList;
-  if (self->get(fld::cNowFlg) == 0) {
-    self->set(fld::cNowFlg, 1);
-    return JumpIf(a1);
-  }
-  return JumpIf(a2);
-}
-
 LineStep IfNonZero(Engine& engine, int32_t caller, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   Event* self = EventAt(engine.events, caller);
   if (!self) return kNextLine;

@@ -1,5 +1,5 @@
-// Flow commands: first-run branches, loops, calls of other lists and event-state tests.
-// The jumps and the comparisons are common lines (functions/common_lines.h).
+// Flow commands: loops, calls of other lists and event-state tests. The jumps, the
+// comparisons and the first-run branch are common lines (functions/common_lines.h).
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,6 @@ namespace orvel {
 
 struct Engine;
 
-ORVEL_EVENT_FUNCTION(GotoOnFirstRun);
 ORVEL_EVENT_FUNCTION(IfNonZero);
 ORVEL_EVENT_FUNCTION(LoopWhileLess);
 ORVEL_EVENT_FUNCTION(CallFunctionList);

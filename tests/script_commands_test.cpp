@@ -342,6 +342,8 @@ TEST(Flow, CommonLinesInTheLoopDoWhatTheirHandlersDo) {
       {FGoto, 51},
       {FGoto, -2},
       {FGotoEnd},
+      {FGotoOnFirstRun, 5, 9},
+      {FGotoOnFirstRun, 0, 9},
   };
   for (size_t n = 0; n < lines.size(); ++n) {
     SCOPED_TRACE(n);
