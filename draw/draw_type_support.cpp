@@ -5,31 +5,6 @@
 
 namespace orvel::drawtypes {
 
-bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
-  Event* e = EventAt(engine.events, eventIndex);
-  if (!e) return false;
-  frame->event = e;
-  frame->x = plat::TruncToInt32(e->get(fld::dXdwpos));
-  frame->y = plat::TruncToInt32(e->get(fld::dYdwpos));
-  frame->source = {e->get(fld::dDrawX1), e->get(fld::dDrawY1), e->get(fld::dDrawX2),
-                   e->get(fld::dDrawY2)};
-  frame->width = e->get(fld::frameWidth);
-  frame->height = e->get(fld::frameHeight);
-  return true;
-}
-
-int32_t SceneImage(const Engine& engine, int64_t image, bool second) {
-  const SceneState& s = engine.scene;
-  if (image < 0 || image >= s.sceneImageTotal) return 0;
-  const int64_t k = second ? s.sceneImageTotal + image : image;
-  if (k >= static_cast<int64_t>(s.imageSurfaces.size())) return 0;
-  return s.imageSurfaces[static_cast<size_t>(k)];
-}
-
-int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
-  return SceneImage(engine, event.get(fld::dBMPID), second);
-}
-
 float BlendFactor(const Event& event) {
   return static_cast<float>(Hundredths(event.get(fld::dBlend)));
 }

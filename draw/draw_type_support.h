@@ -62,14 +62,33 @@ struct Frame {
   elDraw::WideRect source;        // dDrawX1, dDrawY1, dDrawX2, dDrawY2
   int32_t width = 0, height = 0;  // frameWidth, frameHeight
 };
-// False when the index names no record.
-bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame);
+// False when the index names no record. Inline, as every sprite drawn asks for it.
+inline bool FrameOf(Engine& engine, int32_t eventIndex, Frame* frame) {
+  Event* e = EventAt(engine.events, eventIndex);
+  if (!e) return false;
+  frame->event = e;
+  frame->x = plat::TruncToInt32(e->get(fld::dXdwpos));
+  frame->y = plat::TruncToInt32(e->get(fld::dYdwpos));
+  frame->source = {e->get(fld::dDrawX1), e->get(fld::dDrawY1), e->get(fld::dDrawX2),
+                   e->get(fld::dDrawY2)};
+  frame->width = e->get(fld::frameWidth);
+  frame->height = e->get(fld::frameHeight);
+  return true;
+}
 
 // The surface of scene image `image` (second: its system-memory copy); 0 when the image
 // number is outside the scene's list or the copy was not made, which draws nothing.
-int32_t SceneImage(const Engine& engine, int64_t image, bool second);
+inline int32_t SceneImage(const Engine& engine, int64_t image, bool second) {
+  const SceneState& s = engine.scene;
+  if (image < 0 || image >= s.sceneImageTotal) return 0;
+  const int64_t k = second ? s.sceneImageTotal + image : image;
+  if (k >= static_cast<int64_t>(s.imageSurfaces.size())) return 0;
+  return s.imageSurfaces[static_cast<size_t>(k)];
+}
 // SceneImage of the event's image dBMPID.
-int32_t ImageCopy(const Engine& engine, const Event& event, bool second);
+inline int32_t ImageCopy(const Engine& engine, const Event& event, bool second) {
+  return SceneImage(engine, event.get(fld::dBMPID), second);
+}
 
 // dBlend percent as the factor of the blitters.
 float BlendFactor(const Event& event);
