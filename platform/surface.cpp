@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/copy_worker.h"
 #include "platform/host.h"
 
 namespace plat {
@@ -244,7 +245,7 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   // makes the copies waiting first.
   if (waiting_ && waiting_ == source.waiting_ && !waiting_->making) {
     waiting_->copies.push_back({this, &source, sr, x, y, keyed});
-    if (waiting_->copies.size() >= WaitingCopies::kMost) settle();
+    if (waiting_->copies.size() >= WaitingCopies::kMost) waiting_->handOver();
     return SurfaceResult::Ok;
   }
   settle();
@@ -253,12 +254,39 @@ SurfaceResult Surface::bltFast(int x, int y, Surface& source, const Rect& sr, bo
   return SurfaceResult::Ok;
 }
 
-void WaitingCopies::make() {
+WaitingCopies::WaitingCopies() {
+  copies.reserve(kMost);
+}
+
+WaitingCopies::~WaitingCopies() = default;
+
+void WaitingCopies::settleNow() {
   if (making) return;
+  if (handedOver) {
+    worker->finish();
+    handedOver = false;
+  }
+  if (copies.empty()) return;
   making = true;
-  // Each copy reads only its two surfaces; none adds a copy while they are made.
-  const WaitingCopy* const end = copies.data() + copies.size();
-  for (const WaitingCopy* c = copies.data(); c < end;) {
+  Make(copies);
+  copies.clear();
+  making = false;
+}
+
+void WaitingCopies::handOver() {
+  if (!workerTried) {
+    workerTried = true;
+    worker = CopyWorker::Start(Make);
+  }
+  if (!worker) return settleNow();
+  worker->give(copies);
+  copies.reserve(kMost);
+  handedOver = true;
+}
+
+void WaitingCopies::Make(std::vector<WaitingCopy>& batch) {
+  const WaitingCopy* const end = batch.data() + batch.size();
+  for (const WaitingCopy* c = batch.data(); c < end;) {
     const WaitingCopy* next = c + 1;
     while (next < end && next->dest == c->dest && next->source == c->source &&
            next->keyed == c->keyed)
@@ -270,8 +298,6 @@ void WaitingCopies::make() {
       c = next;
     }
   }
-  copies.clear();
-  making = false;
 }
 
 void Surface::copy(int x, int y, Surface& source, const Rect& sr, bool keyed) {

@@ -4,9 +4,12 @@
 // reads or writes any surface of the display, and whenever kMost are waiting. Every
 // pixel ends as it would have, while a frame's sprites are copied one after the other
 // instead of between the scripts that place them, whose event records would push the
-// screen's rows out of the cache between two copies.
+// screen's rows out of the cache between two copies. Where the process may use more
+// than one processor, full batches are made by a worker thread (platform/copy_worker.h)
+// while the scripts go on.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -23,17 +26,32 @@ struct WaitingCopy {
   bool keyed;
 };
 
+class CopyWorker;
+
 struct WaitingCopies {
   static constexpr size_t kMost = 256;
-  WaitingCopies() { copies.reserve(kMost); }
+  WaitingCopies();
+  ~WaitingCopies();
+  WaitingCopies(const WaitingCopies&) = delete;
+  WaitingCopies& operator=(const WaitingCopies&) = delete;
+
   // Makes the copies waiting, in order; nothing while they are being made.
   void settle() {
-    if (!copies.empty()) make();
+    if (handedOver || !copies.empty()) settleNow();
   }
-  void make();
+  void settleNow();
+  // kMost copies wait: they go to the worker thread, while the next ones gather, or
+  // without one are made at once.
+  void handOver();
+  // Makes the copies of a batch in order; each reads only its two surfaces, and none
+  // adds a copy.
+  static void Make(std::vector<WaitingCopy>& batch);
 
-  std::vector<WaitingCopy> copies;
-  bool making = false;  // the copies waiting are being made
+  std::vector<WaitingCopy> copies;  // gathering, in the order asked for
+  bool making = false;              // the copies gathered are being made on this thread
+  bool handedOver = false;          // a batch given to the worker may not be made yet
+  bool workerTried = false;         // the worker was started, or could not be
+  std::unique_ptr<CopyWorker> worker;
 };
 
 }  // namespace plat

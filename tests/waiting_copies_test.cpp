@@ -1,8 +1,10 @@
 // Copies between the surfaces of a display wait and are made together: whatever reads or
 // writes a surface afterwards must find the pixels that copies made at once would have
 // left. Each case runs the same steps on surfaces of a display and on surfaces without
-// one (every copy made at once) and compares what the steps read and the pixels left.
+// one (every copy made at once) and compares what the steps read and the pixels left,
+// also after more copies than wait at once, which a worker thread may be making.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstring>
 #include <functional>
@@ -215,15 +217,52 @@ const Case kCases[] = {
 
 class WaitingCopiesTest : public ::testing::TestWithParam<PixelFormat> {};
 
-TEST_P(WaitingCopiesTest, LeaveThePixelsOfCopiesMadeAtOnce) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    World now(false, GetParam()), waiting(true, GetParam());
-    c.steps(now);
-    c.steps(waiting);
-    EXPECT_EQ(now.seen, waiting.seen);
-    EXPECT_EQ(now.pixels(), waiting.pixels());
+// More keyed copies than wait at once, over one another: a full batch goes to the worker
+// thread (where there is one) and the steps of a case meet it still being made.
+void Crowd(World& w) {
+  for (int i = 0; i < static_cast<int>(plat::WaitingCopies::kMost) + 40; ++i) {
+    Surface& from = i % 3 == 0 ? *w.a : i % 3 == 1 ? *w.b : *w.wide;
+    w.keyed(*w.screen, (i * 37) % 60, (i * 11) % 40, from);
   }
+}
+
+// Every case on its own and after a crowd, on display surfaces and on stand-alone ones.
+void RunCases(PixelFormat format) {
+  for (bool crowd : {false, true})
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name + (crowd ? ", after a crowd" : ""));
+      World now(false, format), waiting(true, format);
+      for (World* w : {&now, &waiting}) {
+        if (crowd) Crowd(*w);
+        c.steps(*w);
+      }
+      EXPECT_EQ(now.seen, waiting.seen);
+      EXPECT_EQ(now.pixels(), waiting.pixels());
+    }
+}
+
+TEST_P(WaitingCopiesTest, LeaveThePixelsOfCopiesMadeAtOnce) {
+  RunCases(GetParam());
+}
+
+// A process held to one processor starts no worker; the display makes its copies itself.
+TEST_P(WaitingCopiesTest, LeaveThePixelsOfCopiesMadeAtOnceOnOneProcessor) {
+  struct OneProcessor {
+    cpu_set_t all;
+    bool held = false;
+    OneProcessor() {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(sched_getcpu(), &one);
+      held = sched_getaffinity(0, sizeof all, &all) == 0 &&
+             sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor() {
+      if (held) sched_setaffinity(0, sizeof all, &all);
+    }
+  } one;
+  ASSERT_TRUE(one.held);
+  RunCases(GetParam());
 }
 
 // The run tables found by copies count in the display's memory before the next surface
