@@ -71,6 +71,23 @@ struct Rows {
   size_t pitch;
 };
 
+// The block of a copy of source rows to (x, y) of the pixels given, sr's size.
+PixelBlock BlockAt(uint8_t* pixels, int pitch, int x, int y, int bytesPerPixel, Rows src,
+                   const Rect& sr) {
+  return {pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) +
+              static_cast<size_t>(x) * static_cast<size_t>(bytesPerPixel),
+          static_cast<size_t>(pitch),
+          src.first,
+          src.pitch,
+          static_cast<int>(sr.width()),
+          static_cast<int>(sr.height())};
+}
+
+// The widest copy, in pixels, that the kernels compare rather than copying by runs.
+int ComparedWidth(const KeyedKernels& k, int bytesPerPixel) {
+  return bytesPerPixel == 2 ? k.comparedWidth16 : k.comparedWidth32;
+}
+
 // A copy of a block: by the source's opaque runs when it has them, else comparing each
 // pixel with the key, or plain rows without a key.
 void CopyBlock(const PixelBlock& b, int bytesPerPixel, std::optional<uint32_t> key,
@@ -308,16 +325,9 @@ void Surface::copy(int x, int y, Surface& source, const Rect& sr, bool keyed) {
   const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
   const int bpp = BytesPerPixel(format_);
   const KeyedKernels& kernels = CpuKeyedKernels();
-  const bool wide = sr.width() > (bpp == 2 ? kernels.comparedWidth16 : kernels.comparedWidth32);
+  const bool wide = sr.width() > ComparedWidth(kernels, bpp);
   const KeyedRuns* runs = key && wide ? source.runsForCopy(sr, *key) : nullptr;
-  const PixelBlock block{pixels_.data() + static_cast<size_t>(y) * pitch_ +
-                             static_cast<size_t>(x) * static_cast<size_t>(bpp),
-                         static_cast<size_t>(pitch_),
-                         src.first,
-                         src.pitch,
-                         static_cast<int>(sr.width()),
-                         static_cast<int>(sr.height())};
-  CopyBlock(block, bpp, key, kernels, runs, sr);
+  CopyBlock(BlockAt(pixels_.data(), pitch_, x, y, bpp, src, sr), bpp, key, kernels, runs, sr);
   // Last: within one surface the runs read were those of the pixels before the copy.
   pixelsChanged();
 }
@@ -329,23 +339,18 @@ void Surface::copyFrom(Surface& source, bool keyed, const WaitingCopy* first,
   const std::optional<uint32_t> key = keyed ? source.colorKey() : std::nullopt;
   const int bpp = BytesPerPixel(format_);
   const KeyedKernels& kernels = CpuKeyedKernels();
-  const int compared = bpp == 2 ? kernels.comparedWidth16 : kernels.comparedWidth32;
+  const int compared = ComparedWidth(kernels, bpp);
   const auto compare = bpp == 2 ? kernels.compare16 : kernels.compare32;
-  const size_t dstPitch = static_cast<size_t>(pitch_),
-               srcPitch = static_cast<size_t>(source.pitch_);
+  const size_t srcPitch = static_cast<size_t>(source.pitch_);
   for (const WaitingCopy* c = first; c < end; ++c) {
     const Rect& sr = c->sourceRect;
     if (!key || sr.width() > compared) {
       copy(c->x, c->y, source, sr, keyed);
       continue;
     }
-    const size_t b = static_cast<size_t>(bpp);
-    compare({pixels_.data() + static_cast<size_t>(c->y) * dstPitch + static_cast<size_t>(c->x) * b,
-             dstPitch,
-             source.pixels_.data() + static_cast<size_t>(sr.top) * srcPitch +
-                 static_cast<size_t>(sr.left) * b,
-             srcPitch, static_cast<int>(sr.width()), static_cast<int>(sr.height())},
-            *key);
+    const Rows src{source.rowAt(sr.top) + static_cast<size_t>(sr.left) * static_cast<size_t>(bpp),
+                   srcPitch};
+    compare(BlockAt(pixels_.data(), pitch_, c->x, c->y, bpp, src, sr), *key);
   }
   // Once for them all: the copies read the source's runs, never this surface's.
   pixelsChanged();
